@@ -1,0 +1,236 @@
+#include "Platform/Plist.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <QFile>
+#include <QTimeZone>
+
+#include <plist/plist.h>
+
+#include <memory>
+
+namespace {
+
+// Seconds between 1970-01-01 and 2001-01-01, the property-list epoch.
+constexpr qint64 kMacEpoch = 978307200;
+
+struct PlistFree {
+    void operator()(plist_t p) const { plist_free(p); }
+};
+using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+QVariant toVariant(plist_t node)
+{
+    switch (plist_get_node_type(node)) {
+    case PLIST_BOOLEAN: {
+        uint8_t b = 0;
+        plist_get_bool_val(node, &b);
+        return QVariant(b != 0);
+    }
+    case PLIST_UINT: {
+        uint64_t v = 0;
+        plist_get_uint_val(node, &v);
+        return QVariant(qint64(v));
+    }
+    case PLIST_REAL: {
+        double d = 0;
+        plist_get_real_val(node, &d);
+        return QVariant(d);
+    }
+    case PLIST_STRING: {
+        char *s = nullptr;
+        plist_get_string_val(node, &s);
+        QString text = QString::fromUtf8(s ? s : "");
+        free(s);
+        return QVariant(text);
+    }
+    case PLIST_KEY: {
+        char *s = nullptr;
+        plist_get_key_val(node, &s);
+        QString text = QString::fromUtf8(s ? s : "");
+        free(s);
+        return QVariant(text);
+    }
+    case PLIST_DATE: {
+        int32_t sec = 0, usec = 0;
+        plist_get_date_val(node, &sec, &usec);
+        const qint64 ms = (qint64(sec) + kMacEpoch) * 1000 + usec / 1000;
+        return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
+    }
+    case PLIST_DATA: {
+        char *d = nullptr;
+        uint64_t len = 0;
+        plist_get_data_val(node, &d, &len);
+        QByteArray bytes(d ? d : "", qsizetype(len));
+        free(d);
+        return QVariant(bytes);
+    }
+    case PLIST_ARRAY: {
+        QVariantList list;
+        const uint32_t n = plist_array_get_size(node);
+        for (uint32_t i = 0; i < n; ++i)
+            list.append(toVariant(plist_array_get_item(node, i)));
+        return QVariant(list);
+    }
+    case PLIST_DICT: {
+        QVariantMap map;
+        plist_dict_iter it = nullptr;
+        plist_dict_new_iter(node, &it);
+        for (;;) {
+            char *key = nullptr;
+            plist_t value = nullptr;
+            plist_dict_next_item(node, it, &key, &value);
+            if (!key)
+                break;
+            map.insert(QString::fromUtf8(key), toVariant(value));
+            free(key);
+        }
+        free(it);
+        return QVariant(map);
+    }
+    case PLIST_UID: {
+        uint64_t v = 0;
+        plist_get_uid_val(node, &v);
+        return QVariant(qint64(v));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+plist_t fromVariant(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return plist_new_bool(v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return plist_new_uint(uint64_t(v.toLongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return plist_new_real(v.toDouble());
+    case QMetaType::QDateTime: {
+        const qint64 ms = v.toDateTime().toMSecsSinceEpoch() - kMacEpoch * 1000;
+        qint64 sec = ms / 1000;
+        qint64 rem = ms % 1000;
+        if (rem < 0) {
+            rem += 1000;
+            --sec;
+        }
+        return plist_new_date(int32_t(sec), int32_t(rem * 1000));
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return plist_new_data(b.constData(), uint64_t(b.size()));
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: {
+        plist_t arr = plist_new_array();
+        for (const QVariant &item : v.toList())
+            plist_array_append_item(arr, fromVariant(item));
+        return arr;
+    }
+    case QMetaType::QVariantMap: {
+        plist_t dict = plist_new_dict();
+        const QVariantMap map = v.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            plist_dict_set_item(dict, it.key().toUtf8().constData(), fromVariant(it.value()));
+        return dict;
+    }
+    default:
+        return plist_new_string(v.toString().toUtf8().constData());
+    }
+}
+
+} // namespace
+
+namespace Plist {
+
+std::optional<QVariant> parse(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return std::nullopt;
+    plist_t root = nullptr;
+    if (bytes.startsWith("bplist"))
+        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
+    else
+        plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    if (!root)
+        return std::nullopt;
+    PlistPtr owner(root);
+    return toVariant(root);
+}
+
+std::optional<QVariant> readFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return parse(f.readAll());
+}
+
+QByteArray toXml(const QVariant &value)
+{
+    PlistPtr node(fromVariant(value));
+    char *xml = nullptr;
+    uint32_t len = 0;
+    plist_to_xml(node.get(), &xml, &len);
+    QByteArray out(xml ? xml : "", qsizetype(len));
+    free(xml);
+    return out;
+}
+
+QByteArray toBinary(const QVariant &value)
+{
+    PlistPtr node(fromVariant(value));
+    char *bin = nullptr;
+    uint32_t len = 0;
+    plist_to_bin(node.get(), &bin, &len);
+    QByteArray out(bin ? bin : "", qsizetype(len));
+    free(bin);
+    return out;
+}
+
+bool writeFile(const QString &path, const QVariant &value)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(toXml(value));
+    return f.commit();
+}
+
+QString typeName(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return QStringLiteral("boolean");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return QStringLiteral("integer");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QStringLiteral("float");
+    case QMetaType::QDateTime:
+        return QStringLiteral("date");
+    case QMetaType::QByteArray:
+        return QStringLiteral("data");
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return QStringLiteral("array");
+    case QMetaType::QVariantMap:
+        return QStringLiteral("dictionary");
+    default:
+        return QStringLiteral("string");
+    }
+}
+
+} // namespace Plist

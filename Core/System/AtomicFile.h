@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+namespace AtomicFile {
+
+// Writes `bytes` to a fresh temporary file beside `path`, created with `mode`
+// before any byte is written, then moves it into place. False on any failure,
+// in which case `path` is untouched.
+bool write(const QString &path, const QByteArray &bytes, mode_t mode = 0644);
+
+} // namespace AtomicFile
+
+namespace AtomicFile {
+
+// Moves an unreadable store aside, in its folder, as "<name>.corrupt-<UTC time
+// without colons>", so that nothing in it is lost. False when the move failed.
+bool setAside(const QString &path);
+
+} // namespace AtomicFile

@@ -1,0 +1,124 @@
+#include "System/BackupStore.h"
+
+#include "Platform/FileLock.h"
+#include "System/AtomicFile.h"
+#include "System/Paths.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutexLocker>
+
+BackupStore::BackupStore(const QString &folder)
+{
+    const QString dir = folder.isEmpty() ? Paths::support() : folder;
+    m_file = dir + QStringLiteral("/backup.json");
+    m_lockFile = dir + QStringLiteral("/.backup.lock");
+    FileLock lock(m_lockFile);
+    refresh();
+}
+
+QByteArray BackupStore::encode(const QMap<QString, States> &entries)
+{
+    QJsonObject o;
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
+        QJsonArray arr;
+        for (const auto &s : it.value())
+            arr.append(s ? QJsonValue(*s) : QJsonValue(QJsonValue::Null));
+        o.insert(it.key(), arr);
+    }
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+std::optional<QMap<QString, BackupStore::States>> BackupStore::decode(const QByteArray &bytes)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    QMap<QString, States> map;
+    const QJsonObject o = doc.object();
+    for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
+        if (!it.value().isArray())
+            return std::nullopt;
+        States states;
+        for (const QJsonValue &v : it.value().toArray()) {
+            if (v.isString())
+                states.append(v.toString());
+            else if (v.isNull())
+                states.append(std::nullopt);
+            else
+                return std::nullopt;
+        }
+        map.insert(it.key(), states);
+    }
+    return map;
+}
+
+// Takes what is on disk as the current state (every change is written through, so
+// it holds the other processes' changes too). Call with both locks held.
+void BackupStore::refresh()
+{
+    QFile f(m_file);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    auto decoded = decode(f.readAll());
+    f.close();
+    if (decoded) {
+        m_entries = std::move(*decoded);
+        return;
+    }
+    AtomicFile::setAside(m_file);
+}
+
+bool BackupStore::save()
+{
+    return AtomicFile::write(m_file, encode(m_entries));
+}
+
+bool BackupStore::contains(const QString &tweakId) const
+{
+    QMutexLocker guard(&m_lock);
+    return m_entries.contains(tweakId);
+}
+
+std::optional<BackupStore::States> BackupStore::states(const QString &tweakId) const
+{
+    QMutexLocker guard(&m_lock);
+    const auto it = m_entries.constFind(tweakId);
+    if (it == m_entries.cend())
+        return std::nullopt;
+    return *it;
+}
+
+QMap<QString, BackupStore::States> BackupStore::entries() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_entries;
+}
+
+bool BackupStore::addIfAbsent(const QString &tweakId, const States &states)
+{
+    QMutexLocker guard(&m_lock);
+    FileLock lock(m_lockFile);
+    refresh();
+    if (m_entries.contains(tweakId))
+        return true;
+    m_entries.insert(tweakId, states);
+    if (save())
+        return true;
+    m_entries.remove(tweakId);
+    return false;
+}
+
+bool BackupStore::remove(const QString &tweakId, bool *removed)
+{
+    QMutexLocker guard(&m_lock);
+    FileLock lock(m_lockFile);
+    refresh();
+    const bool had = m_entries.remove(tweakId) > 0;
+    if (removed)
+        *removed = had;
+    return had ? save() : true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QString>
+
+#include <optional>
+
+// The states captured before this program first applied each tweak, kept in
+// backup.json: tweak id to one optional state text per action of the tweak.
+// Safe to use from several threads and from several processes.
+class BackupStore
+{
+public:
+    using States = QList<std::optional<QString>>;
+
+    // Loads backup.json from `folder` (the data folder by default); an unreadable
+    // file is set aside and the store starts empty.
+    explicit BackupStore(const QString &folder = QString());
+
+    bool contains(const QString &tweakId) const;
+    std::optional<States> states(const QString &tweakId) const;
+    QMap<QString, States> entries() const;
+
+    // Saves the tweak's states unless the store holds some already (the first
+    // apply's states are kept). True when the tweak's states are on disk; false when
+    // they could not be written, in which case nothing is kept.
+    bool addIfAbsent(const QString &tweakId, const States &states);
+
+    // Removes the tweak's states, saving only when something was removed.
+    // `removed` tells whether there was an entry.
+    bool remove(const QString &tweakId, bool *removed = nullptr);
+
+    const QString &file() const { return m_file; }
+
+    static QByteArray encode(const QMap<QString, States> &entries);
+    static std::optional<QMap<QString, States>> decode(const QByteArray &bytes);
+
+private:
+    void refresh();
+    bool save();
+
+    QString m_file;
+    QString m_lockFile;
+    mutable QMutex m_lock;
+    QMap<QString, States> m_entries;
+};

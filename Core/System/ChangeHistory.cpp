@@ -1,0 +1,101 @@
+#include "System/ChangeHistory.h"
+
+#include "Platform/FileLock.h"
+#include "System/AtomicFile.h"
+#include "System/Paths.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMutexLocker>
+#include <QSet>
+
+#include <algorithm>
+
+ChangeHistory::ChangeHistory(const QString &folder)
+{
+    const QString dir = folder.isEmpty() ? Paths::support() : folder;
+    m_file = dir + QStringLiteral("/history.json");
+    m_lockFile = dir + QStringLiteral("/.history.lock");
+    FileLock lock(m_lockFile);
+    if (readDisk(m_entries) == Disk::Corrupt) {
+        AtomicFile::setAside(m_file);
+        m_entries.clear();
+    }
+}
+
+QByteArray ChangeHistory::encode(const QList<ChangeEntry> &entries)
+{
+    QJsonArray arr;
+    for (const ChangeEntry &e : entries)
+        arr.append(e.toJson());
+    return QJsonDocument(arr).toJson(QJsonDocument::Compact);
+}
+
+std::optional<QList<ChangeEntry>> ChangeHistory::decode(const QByteArray &bytes)
+{
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isArray())
+        return std::nullopt;
+    QList<ChangeEntry> list;
+    for (const QJsonValue &v : doc.array()) {
+        auto e = ChangeEntry::fromJson(v);
+        if (!e)
+            return std::nullopt;
+        list.append(std::move(*e));
+    }
+    return list;
+}
+
+ChangeHistory::Disk ChangeHistory::readDisk(QList<ChangeEntry> &out) const
+{
+    QFile f(m_file);
+    if (!f.open(QIODevice::ReadOnly))
+        return Disk::Missing;
+    auto decoded = decode(f.readAll());
+    if (!decoded)
+        return Disk::Corrupt;
+    out = std::move(*decoded);
+    return Disk::Valid;
+}
+
+void ChangeHistory::record(const ChangeEntry &entry)
+{
+    QMutexLocker guard(&m_lock);
+    FileLock lock(m_lockFile);
+
+    // Another process may have recorded since we last looked: keep its entries too.
+    QList<ChangeEntry> disk;
+    const Disk state = readDisk(disk);
+    if (state == Disk::Corrupt)
+        AtomicFile::setAside(m_file);
+    if (state == Disk::Valid) {
+        QSet<QUuid> diskIds;
+        for (const ChangeEntry &e : disk)
+            diskIds.insert(e.id);
+        QList<ChangeEntry> mineOnly;
+        for (const ChangeEntry &e : m_entries)
+            if (!diskIds.contains(e.id))
+                mineOnly.append(e);
+        if (!mineOnly.isEmpty() || disk.size() != m_entries.size()) {
+            disk.append(mineOnly);
+            std::stable_sort(disk.begin(), disk.end(), [](const ChangeEntry &a, const ChangeEntry &b) {
+                return a.time > b.time;
+            });
+        }
+        m_entries = std::move(disk);
+    }
+
+    m_entries.removeIf([&entry](const ChangeEntry &e) { return e.id == entry.id; });
+    m_entries.prepend(entry);
+    while (m_entries.size() > limit)
+        m_entries.removeLast();
+    AtomicFile::write(m_file, encode(m_entries));
+}
+
+QList<ChangeEntry> ChangeHistory::entries() const
+{
+    QMutexLocker guard(&m_lock);
+    return m_entries;
+}

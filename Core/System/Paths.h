@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace Paths {
+
+// The data folder: $ZORVEK_DATA_DIR, or the user's Application Support/Zorvek.
+// Resolved and created once per process.
+QString support();
+
+// A file in the data folder.
+QString file(const QString &name);
+
+// Replaces the data folder for the rest of the process (tests).
+void setSupport(const QString &dir);
+
+} // namespace Paths

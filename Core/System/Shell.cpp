@@ -1,0 +1,190 @@
+#include "System/Shell.h"
+
+#include "Platform/SystemRoot.h"
+#include "System/PrivilegedHelper.h"
+#include "System/ZorError.h"
+
+#include <QFile>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+// Owns a file descriptor.
+class Fd
+{
+public:
+    Fd() = default;
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() { reset(); }
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+bool makePipe(Fd &readEnd, Fd &writeEnd)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    readEnd.reset(fds[0]);
+    writeEnd.reset(fds[1]);
+    return true;
+}
+
+class SpawnActions
+{
+public:
+    SpawnActions() { posix_spawn_file_actions_init(&m_actions); }
+    ~SpawnActions() { posix_spawn_file_actions_destroy(&m_actions); }
+    posix_spawn_file_actions_t *get() { return &m_actions; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+};
+
+ShellResult launchError(const QString &path, int error)
+{
+    ShellResult r;
+    r.status = -1;
+    r.err = QStringLiteral("The program %1 could not be started: %2")
+                .arg(path, QString::fromLocal8Bit(std::strerror(error)));
+    return r;
+}
+
+// Reads both pipes until both are closed, so neither can block the other.
+void drain(int outFd, int errFd, QByteArray &out, QByteArray &err)
+{
+    std::array<pollfd, 2> fds{pollfd{outFd, POLLIN, 0}, pollfd{errFd, POLLIN, 0}};
+    std::array<QByteArray *, 2> sinks{&out, &err};
+    char buffer[16384];
+    int open = 2;
+    while (open > 0) {
+        const int n = ::poll(fds.data(), fds.size(), -1);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        for (size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, got);
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+QString decode(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).trimmed();
+}
+
+} // namespace
+
+namespace Shell {
+
+ShellResult run(const QString &path, const QStringList &args)
+{
+    const QByteArray exe = QFile::encodeName(SystemRoot::path(path));
+    std::vector<QByteArray> storage;
+    storage.reserve(size_t(args.size()) + 1);
+    storage.push_back(QFile::encodeName(path));
+    for (const QString &a : args)
+        storage.push_back(a.toUtf8());
+    std::vector<char *> argv;
+    argv.reserve(storage.size() + 1);
+    for (QByteArray &s : storage)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+
+    Fd outRead, outWrite, errRead, errWrite;
+    if (!makePipe(outRead, outWrite) || !makePipe(errRead, errWrite))
+        return launchError(path, errno);
+
+    SpawnActions actions;
+    posix_spawn_file_actions_adddup2(actions.get(), outWrite.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(actions.get(), errWrite.get(), STDERR_FILENO);
+
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, exe.constData(), actions.get(), nullptr, argv.data(), environ);
+    outWrite.reset();
+    errWrite.reset();
+    if (rc != 0)
+        return launchError(path, rc);
+
+    QByteArray out, err;
+    drain(outRead.get(), errRead.get(), out, err);
+
+    int wstatus = 0;
+    while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    ShellResult r;
+    if (WIFEXITED(wstatus))
+        r.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus))
+        r.status = WTERMSIG(wstatus);
+    else
+        r.status = -1;
+    r.out = decode(out);
+    r.err = decode(err);
+    return r;
+}
+
+QString adminStatement(const QString &script)
+{
+    QString escaped = script;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    escaped.replace(QLatin1Char('"'), QStringLiteral("\\\""));
+    return QStringLiteral("do shell script \"") + escaped
+           + QStringLiteral("\" with administrator privileges");
+}
+
+void runAsAdmin(const QList<Command> &commands)
+{
+    if (commands.isEmpty())
+        return;
+    const PrivilegedHelper::Result helper = PrivilegedHelper::run(commands);
+    if (helper.handled) {
+        if (helper.error)
+            throw ZorError::admin(*helper.error);
+        return;
+    }
+    QStringList lines;
+    lines.reserve(commands.size());
+    for (const Command &c : commands)
+        lines << c.line();
+    const ShellResult r = run(QStringLiteral("/usr/bin/osascript"),
+                              {QStringLiteral("-e"), adminStatement(lines.join(QStringLiteral(" && ")))});
+    if (r.status == 0)
+        return;
+    if (r.err.contains(QLatin1String("-128")))
+        throw ZorError::admin(QStringLiteral("Cancelled: no administrator password was given."));
+    throw ZorError::admin(r.err);
+}
+
+} // namespace Shell

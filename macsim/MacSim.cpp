@@ -1,0 +1,175 @@
+#include "MacSim.h"
+
+#include "Platform/FileLock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace MacSim {
+
+namespace {
+
+QList<Tool> &registry()
+{
+    static QList<Tool> list;
+    return list;
+}
+
+QList<InitFn> &layouts()
+{
+    static QList<InitFn> list;
+    return list;
+}
+
+void writeAll(FILE *f, const QString &text)
+{
+    const QByteArray b = text.toUtf8();
+    fwrite(b.constData(), 1, size_t(b.size()), f);
+    fflush(f);
+}
+
+} // namespace
+
+Registration::Registration(Tool tool)
+{
+    registry().append(std::move(tool));
+}
+
+LayoutRegistration::LayoutRegistration(InitFn fn)
+{
+    layouts().append(std::move(fn));
+}
+
+const QList<Tool> &tools()
+{
+    return registry();
+}
+
+const Tool *findTool(const QString &name)
+{
+    for (const Tool &t : registry())
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+QList<InitFn> &layoutSteps()
+{
+    return layouts();
+}
+
+QString stateDir(const QString &root)
+{
+    return root + QStringLiteral("/var/macsim");
+}
+
+QJsonObject loadState(const QString &root, const QString &name)
+{
+    QFile f(stateDir(root) + QLatin1Char('/') + name + QStringLiteral(".json"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+void saveState(const QString &root, const QString &name, const QJsonObject &state)
+{
+    const QString dir = stateDir(root);
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".json");
+    const QString tmp = path + QStringLiteral(".tmp") + QString::number(::getpid());
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    f.write(QJsonDocument(state).toJson(QJsonDocument::Indented));
+    f.close();
+    ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData());
+}
+
+QJsonObject updateState(const QString &root, const QString &name,
+                        const std::function<void(QJsonObject &)> &change)
+{
+    QDir().mkpath(stateDir(root));
+    FileLock lock(stateDir(root) + QLatin1Char('/') + name + QStringLiteral(".lock"));
+    QJsonObject state = loadState(root, name);
+    change(state);
+    saveState(root, name, state);
+    return state;
+}
+
+QString home(const Context &ctx)
+{
+    return ctx.root + QStringLiteral("/Users/") + ctx.machine.value(QStringLiteral("user")).toString();
+}
+
+void out(const QString &text)
+{
+    writeAll(stdout, text);
+}
+
+void err(const QString &text)
+{
+    writeAll(stderr, text);
+}
+
+void logRun(const Context &ctx)
+{
+    QJsonArray args;
+    for (const QString &a : ctx.args)
+        args.append(a);
+    const QJsonObject line{{QStringLiteral("tool"), ctx.tool},
+                           {QStringLiteral("path"), ctx.argv0},
+                           {QStringLiteral("args"), args},
+                           {QStringLiteral("root"), ctx.asRoot}};
+    const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
+    const QByteArray path = QFile::encodeName(stateDir(ctx.root) + QStringLiteral("/log.jsonl"));
+    const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    ssize_t ignored = ::write(fd, bytes.constData(), size_t(bytes.size()));
+    (void)ignored;
+    ::close(fd);
+}
+
+int runProgram(const Context &ctx, const QString &macPath, const QStringList &args, bool asRoot,
+               QByteArray *capturedOut, QByteArray *capturedErr)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZORVEK_SYSTEM_ROOT"), ctx.root);
+    if (asRoot)
+        env.insert(QStringLiteral("MACSIM_UID"), QStringLiteral("0"));
+    p.setProcessEnvironment(env);
+    if (!capturedOut && !capturedErr)
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+    else if (!capturedErr)
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    else if (!capturedOut)
+        p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+    p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    const QString real = macPath.startsWith(QLatin1Char('/')) ? ctx.root + macPath : macPath;
+    p.start(real, args);
+    if (!p.waitForStarted(-1)) {
+        err(QStringLiteral("%1: %2\n").arg(macPath, p.errorString()));
+        return 127;
+    }
+    p.waitForFinished(-1);
+    if (capturedOut)
+        *capturedOut = p.readAllStandardOutput();
+    if (capturedErr)
+        *capturedErr = p.readAllStandardError();
+    if (p.exitStatus() == QProcess::CrashExit)
+        return 128 + 9;
+    return p.exitCode();
+}
+
+} // namespace MacSim

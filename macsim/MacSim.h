@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The simulated Mac: one program that acts as each macOS tool, chosen by the
+// name it is called under, over the state kept in <root>/var/macsim/.
+namespace MacSim {
+
+// What a tool run sees.
+struct Context
+{
+    QString root;      // the simulated Mac's root folder
+    QString tool;      // the tool's name ("defaults")
+    QString argv0;     // the program as typed, without the root ("/usr/bin/defaults")
+    QStringList args;  // the arguments after the program
+    bool asRoot = false; // running as the simulated Mac's root user
+    QJsonObject machine; // var/macsim/machine.json
+};
+
+// What a tool's layout step sees when a fresh simulated Mac is made.
+struct InitContext
+{
+    QString root;
+    QString machineName;
+    QJsonObject machine;
+};
+
+using RunFn = std::function<int(Context &)>;
+using InitFn = std::function<void(const InitContext &)>;
+
+struct Tool
+{
+    QString name;
+    QStringList paths; // where the tool lives on a Mac ("/usr/bin/defaults")
+    RunFn run;
+    InitFn init;       // lays out the tool's state for a machine; may be empty
+};
+
+// Tools register themselves from their own source files.
+struct Registration
+{
+    Registration(Tool tool);
+};
+const QList<Tool> &tools();
+const Tool *findTool(const QString &name);
+
+// Layout steps that belong to no tool (folders, sample files...).
+struct LayoutRegistration
+{
+    LayoutRegistration(InitFn fn);
+};
+
+// Makes a fresh simulated Mac in `dir`. Returns false with a message on failure.
+bool init(const QString &dir, const QString &machineName, QString *error);
+QStringList machineNames();
+
+// State files under var/macsim/. `update` holds an exclusive lock across the
+// read-modify-write so that concurrent tool runs never lose a change.
+QString stateDir(const QString &root);
+QJsonObject loadState(const QString &root, const QString &name);
+void saveState(const QString &root, const QString &name, const QJsonObject &state);
+QJsonObject updateState(const QString &root, const QString &name,
+                        const std::function<void(QJsonObject &)> &change);
+
+// The simulated user's home, <root>/Users/<name>.
+QString home(const Context &ctx);
+
+// Output, written as bytes (UTF-8).
+void out(const QString &text);
+void err(const QString &text);
+
+// Appends one line to var/macsim/log.jsonl: the tool, its arguments and whether it ran as root.
+void logRun(const Context &ctx);
+
+// Runs a program of the simulated Mac (a macOS path) and returns its exit status,
+// passing output through. `asRoot` makes it run as the simulated root user.
+int runProgram(const Context &ctx, const QString &macPath, const QStringList &args, bool asRoot,
+               QByteArray *capturedOut = nullptr, QByteArray *capturedErr = nullptr);
+
+} // namespace MacSim
+
+#define MACSIM_CONCAT2(a, b) a##b
+#define MACSIM_CONCAT(a, b) MACSIM_CONCAT2(a, b)
+#define MACSIM_TOOL(...) static const MacSim::Registration MACSIM_CONCAT(macsimTool_, __LINE__)(MacSim::Tool{__VA_ARGS__})
+#define MACSIM_LAYOUT(fn) static const MacSim::LayoutRegistration MACSIM_CONCAT(macsimLayout_, __LINE__)(fn)
