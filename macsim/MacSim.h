@@ -81,9 +81,23 @@ void logRun(const Context &ctx);
 int runProgram(const Context &ctx, const QString &macPath, const QStringList &args, bool asRoot,
                QByteArray *capturedOut = nullptr, QByteArray *capturedErr = nullptr);
 
+// ioreg answers per registry class; each class registers its own handler.
+// The handler gets the context and ioreg's flags ("-r", "-a", "-d", "1", "-w", "0", ...).
+struct IoregClass
+{
+    QString name;
+    std::function<int(Context &, const QStringList &flags)> run;
+};
+struct IoregRegistration
+{
+    IoregRegistration(IoregClass cls);
+};
+const IoregClass *findIoregClass(const QString &name);
+
 } // namespace MacSim
 
 #define MACSIM_CONCAT2(a, b) a##b
 #define MACSIM_CONCAT(a, b) MACSIM_CONCAT2(a, b)
 #define MACSIM_TOOL(...) static const MacSim::Registration MACSIM_CONCAT(macsimTool_, __LINE__)(MacSim::Tool{__VA_ARGS__})
+#define MACSIM_IOREG_CLASS(...) static const MacSim::IoregRegistration MACSIM_CONCAT(macsimIoreg_, __LINE__)(MacSim::IoregClass{__VA_ARGS__})
 #define MACSIM_LAYOUT(fn) static const MacSim::LayoutRegistration MACSIM_CONCAT(macsimLayout_, __LINE__)(fn)
