@@ -1,0 +1,30 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Zorvek
+
+// A small static "LIVE" label with a glowing accent dot.
+Row {
+    spacing: 6
+
+    Rectangle {
+        anchors.verticalCenter: parent.verticalCenter
+        width: 7
+        height: 7
+        radius: 3.5
+        color: Theme.accent
+        layer.enabled: true
+        layer.effect: DropShadow {
+            transparentBorder: true
+            radius: 4
+            samples: 9
+            color: Theme.accent
+        }
+    }
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: "LIVE"
+        textFormat: Text.PlainText
+        font: ZorFont.get("IBMPlexMono-Medium", 11.5, 0.8)
+        color: Theme.accent
+    }
+}
