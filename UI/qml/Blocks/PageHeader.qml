@@ -20,6 +20,7 @@ RowLayout {
         RowLayout {
             spacing: 14
             Text {
+                objectName: "title"
                 text: root.title
                 textFormat: Text.PlainText
                 font: ZorFont.get("ManropeExtraLight-Bold", 27)

@@ -10,6 +10,7 @@ Item {
 
     Text {
         id: label
+        objectName: "label"
         text: root.text.toUpperCase()
         textFormat: Text.PlainText
         font: ZorFont.get("IBMPlexMono-Medium", 10.5, 1.1)

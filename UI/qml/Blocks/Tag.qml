@@ -26,6 +26,7 @@ Item {
     }
     Text {
         id: label
+        objectName: "label"
         anchors.centerIn: parent
         text: root.text.toUpperCase()
         textFormat: Text.PlainText

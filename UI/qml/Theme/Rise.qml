@@ -10,6 +10,7 @@ Item {
     default property alias content: holder.data
     property real progress: 1
     readonly property bool shown: progress === 1
+    readonly property int delay: Math.max(0, index) * Motion.riseStagger
 
     implicitWidth: holder.childrenRect.width
     implicitHeight: holder.childrenRect.height
@@ -22,7 +23,7 @@ Item {
     }
     SequentialAnimation {
         id: entrance
-        PauseAnimation { duration: Math.max(0, root.index) * Motion.riseStagger }
+        PauseAnimation { duration: root.delay }
         NumberAnimation {
             target: root
             property: "progress"
