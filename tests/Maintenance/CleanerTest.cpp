@@ -167,8 +167,9 @@ TEST(CleanerScan, XcodeFoldersAreJoinedInOrder)
     writeFile(dev + "/CoreSimulator/Caches/dyld/x", 10);
     writeFile(dev + "/Xcode/iOS DeviceSupport/17.5 (21F79)/x", 10);
     writeFile(dev + "/Xcode/DerivedData/Game-abc/x", 10);
+    const QList<CleanCategory> all = Cleaner::scan();
     QStringList got;
-    for (const QString &p : category(Cleaner::scan(), "xcode").items)
+    for (const QString &p : category(all, "xcode").items)
         got << QFileInfo(p).fileName();
     EXPECT_EQ(got, QStringList({"Game-abc", "17.5 (21F79)", "dyld"}));
 }
