@@ -30,12 +30,25 @@ QImage GalleryShot::grab(int settleMs)
     return m_view->grabWindow();
 }
 
+namespace {
+
+// Items made by a Repeater are visual children only, so the search walks the item tree.
+QQuickItem *findItem(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
 QRectF GalleryShot::rectOf(const QString &objectName) const
 {
     QQuickItem *root = m_view->rootObject();
-    if (!root)
-        return {};
-    auto *item = root->findChild<QQuickItem *>(objectName);
+    QQuickItem *item = root ? findItem(root, objectName) : nullptr;
     if (!item)
         return {};
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));

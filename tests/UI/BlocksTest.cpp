@@ -45,7 +45,7 @@ TEST(Blocks, ButtonLooksByKindHoverAndEnabled)
         Column {
             property int clicks: 0
             property var buttons: [off, sec, lit]
-            function look(b) { return [b.lit, b.opacity, b.background.color, b.background.border.color, b.background.layer.enabled] }
+            function look(b) { var face = b.background.children[1]; return [b.lit, b.opacity, face.color, face.border.color, b.background.children[0].visible] }
             ZorButtonStyle { id: off; objectName: "off"; text: "Apply"; enabled: false; pointed: true; onClicked: clicks++ }
             ZorButtonStyle { id: sec; text: "Undo"; kind: ZorButtonStyle.Secondary; pointed: true }
             ZorButtonStyle { id: lit; text: "Apply"; pointed: true }
@@ -119,8 +119,8 @@ TEST(Blocks, OffSwitchOutlineIsTheSameInBothThemes)
         Theme::apply(QString::fromLatin1(theme));
         QmlScene scene(R"(
             Row {
-                property color outline: off.children[0].border.color
-                property color lit: hovered.children[0].border.color
+                property color outline: off.children[1].border.color
+                property color lit: hovered.children[1].border.color
                 ZorToggle { id: off }
                 ZorToggle { id: hovered; hovered: true }
             })");

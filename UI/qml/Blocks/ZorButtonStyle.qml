@@ -39,24 +39,30 @@ Button {
         elide: Text.ElideRight
     }
 
-    background: Rectangle {
-        id: face
-        radius: 10
-        color: control.primary ? (control.lit ? Theme.accentLight : Theme.accent)
-                               : (control.lit ? Theme.fieldHover : Theme.field)
-        border.width: control.primary ? 0 : 1
-        border.color: control.lit ? Theme.borderHover : Theme.border
-        Behavior on color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
-        Behavior on border.color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
-
-        layer.enabled: control.primary && control.enabled
-        layer.effect: DropShadow {
+    // The glow is a sibling behind the face, so a renderer without effects still
+    // draws the button itself.
+    background: Item {
+        DropShadow {
+            anchors.fill: face
+            source: face
+            visible: control.primary && control.enabled
             transparentBorder: true
             radius: control.lit ? 16 : 11
             samples: 33
             color: Theme.alpha(Theme.accent, control.lit ? 0.6 : 0.38)
             Behavior on radius { NumberAnimation { duration: 150; easing: Motion.easeOut } }
             Behavior on color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
+        }
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            radius: 10
+            color: control.primary ? (control.lit ? Theme.accentLight : Theme.accent)
+                                   : (control.lit ? Theme.fieldHover : Theme.field)
+            border.width: control.primary ? 0 : 1
+            border.color: control.lit ? Theme.borderHover : Theme.border
+            Behavior on color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
+            Behavior on border.color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
         }
     }
 }

@@ -16,6 +16,15 @@ Item {
     implicitHeight: 26
     opacity: disabled ? 0.35 : 1
 
+    DropShadow {
+        anchors.fill: track
+        source: track
+        transparentBorder: true
+        radius: 9
+        samples: 19
+        color: root.isOn ? Theme.alpha(Theme.accent, 0.45) : "transparent"
+        Behavior on color { ColorAnimation { duration: 280; easing: Motion.easeOut } }
+    }
     Rectangle {
         id: track
         anchors.fill: parent
@@ -25,15 +34,6 @@ Item {
         border.color: root.isOn ? "transparent" : root.hovered ? Theme.borderHover : "#3A4630"
         Behavior on color { ColorAnimation { duration: 280; easing: Motion.easeOut } }
         Behavior on border.color { ColorAnimation { duration: 280; easing: Motion.easeOut } }
-
-        layer.enabled: true
-        layer.effect: DropShadow {
-            transparentBorder: true
-            radius: 9
-            samples: 19
-            color: root.isOn ? Theme.alpha(Theme.accent, 0.45) : "transparent"
-            Behavior on color { ColorAnimation { duration: 280; easing: Motion.easeOut } }
-        }
     }
     Rectangle {
         id: knob

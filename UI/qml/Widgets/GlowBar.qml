@@ -18,19 +18,20 @@ Item {
         radius: height / 2
         color: Theme.track
     }
+    DropShadow {
+        anchors.fill: bar
+        source: bar
+        transparentBorder: true
+        radius: 5
+        samples: 11
+        color: Theme.alpha(Theme.accent, 0.55)
+    }
     Rectangle {
         id: bar
         height: parent.height
         width: Math.max(0, Math.min(1, root.shown)) * root.width
         radius: height / 2
         gradient: GlowBarGradient {}
-        layer.enabled: true
-        layer.effect: DropShadow {
-            transparentBorder: true
-            radius: 5
-            samples: 11
-            color: Theme.alpha(Theme.accent, 0.55)
-        }
     }
     NumberAnimation {
         id: fill

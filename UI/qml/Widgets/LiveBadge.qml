@@ -6,17 +6,22 @@ import Zorvek
 Row {
     spacing: 6
 
-    Rectangle {
+    Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 7
         height: 7
-        radius: 3.5
-        color: Theme.accent
-        layer.enabled: true
-        layer.effect: DropShadow {
+        DropShadow {
+            anchors.fill: dot
+            source: dot
             transparentBorder: true
             radius: 4
             samples: 9
+            color: Theme.accent
+        }
+        Rectangle {
+            id: dot
+            anchors.fill: parent
+            radius: 3.5
             color: Theme.accent
         }
     }
