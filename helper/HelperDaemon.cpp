@@ -13,10 +13,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -40,25 +36,6 @@ QString executableOf(pid_t pid)
     const QByteArray link = "/proc/" + QByteArray::number(pid) + "/exe";
     const ssize_t n = ::readlink(link.constData(), buf, sizeof buf - 1);
     return n > 0 ? QFile::decodeName(QByteArray(buf, n)) : QString();
-}
-
-HelperSocket listenOn(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (name.size() >= qsizetype(sizeof addr.sun_path))
-        return {};
-    std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
-    HelperSocket s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    ::unlink(name.constData());
-    if (!s.valid() || ::bind(s.fd(), reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0)
-        return {};
-    // Anyone may connect; who is served is decided per connection.
-    ::chmod(name.constData(), 0666);
-    if (::listen(s.fd(), 16) != 0)
-        return {};
-    return s;
 }
 
 } // namespace
@@ -121,7 +98,7 @@ int HelperDaemon::exec()
         log(QStringLiteral("another helper serves %1").arg(m_options.socketPath));
         return 0;
     }
-    HelperSocket listener = listenOn(m_options.socketPath);
+    const HelperSocket listener = HelperSocket::listenAt(m_options.socketPath);
     if (!listener.valid()) {
         log(QStringLiteral("cannot listen on %1: %2").arg(m_options.socketPath, QString::fromLocal8Bit(std::strerror(errno))));
         return 1;
@@ -134,10 +111,7 @@ int HelperDaemon::exec()
             lastActive = HelperSocket::Clock::now();
         else if (m_options.idleExit.count() > 0 && HelperSocket::Clock::now() - lastActive >= m_options.idleExit)
             break;
-        pollfd p{listener.fd(), POLLIN, 0};
-        if (::poll(&p, 1, 100) <= 0)
-            continue;
-        HelperSocket client(::accept4(listener.fd(), nullptr, nullptr, SOCK_CLOEXEC));
+        HelperSocket client = listener.accept(HelperSocket::Clock::now() + 100ms);
         if (!client.valid())
             continue;
         lastActive = HelperSocket::Clock::now();

@@ -68,6 +68,13 @@ void launch(const ServiceManagement::Job &job)
 
 } // namespace
 
+HelperConnection::Reply HelperConnection::timedOut()
+{
+    Reply r;
+    r.timedOut = true;
+    return r;
+}
+
 HelperConnection::HelperConnection(QString machService) : m_service(std::move(machService))
 {
 }
@@ -92,7 +99,7 @@ HelperConnection::Reply HelperConnection::connect(HelperSocket::Deadline deadlin
             const auto startLimit = HelperSocket::Clock::now() + kStartLimit;
             while (!m_socket.valid()) {
                 if (HelperSocket::Clock::now() >= deadline)
-                    return Reply{true};
+                    return timedOut();
                 if (HelperSocket::Clock::now() >= startLimit)
                     break;
                 std::this_thread::sleep_for(20ms);
@@ -140,7 +147,7 @@ HelperConnection::Reply HelperConnection::call(const QStringList &args, std::chr
         // After a time-out a late reply must never be taken for the next command's.
         fail(closed);
         if (io == HelperSocket::Io::TimedOut)
-            return Reply{true};
+            return timedOut();
         return Reply{false, -1, closed};
     }
     const auto reply = HelperMessage::decodeReply(bytes);

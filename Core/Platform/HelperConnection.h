@@ -28,6 +28,7 @@ public:
     Reply call(const QStringList &args, std::chrono::milliseconds wait);
 
 private:
+    static Reply timedOut();
     Reply connect(HelperSocket::Deadline deadline);
     Reply fail(const QString &description);
     HelperSocket::Io exchange(const QStringList &args, HelperSocket::Deadline deadline, QByteArray &reply);

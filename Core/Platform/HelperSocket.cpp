@@ -11,6 +11,7 @@
 #include <cstring>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -50,16 +51,52 @@ QString HelperSocket::pathFor(const QString &machService)
     return QDir::tempPath() + QStringLiteral("/zorvek-") + QString::fromLatin1(hash) + QStringLiteral(".socket");
 }
 
-HelperSocket HelperSocket::connectTo(const QString &path, int *error)
+namespace {
+
+std::optional<sockaddr_un> address(const QByteArray &name)
 {
-    const QByteArray name = QFile::encodeName(path);
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
     if (name.size() >= qsizetype(sizeof addr.sun_path)) {
-        *error = ENAMETOOLONG;
-        return {};
+        errno = ENAMETOOLONG;
+        return std::nullopt;
     }
     std::memcpy(addr.sun_path, name.constData(), size_t(name.size()));
+    return addr;
+}
+
+} // namespace
+
+HelperSocket HelperSocket::listenAt(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const auto addr = address(name);
+    if (!addr)
+        return {};
+    HelperSocket s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!s.valid())
+        return {};
+    ::unlink(name.constData());
+    if (::bind(s.m_fd, reinterpret_cast<const sockaddr *>(&*addr), sizeof *addr) != 0
+        || ::chmod(name.constData(), 0666) != 0 || ::listen(s.m_fd, 16) != 0)
+        return {};
+    return s;
+}
+
+HelperSocket HelperSocket::accept(Deadline deadline) const
+{
+    if (waitFor(POLLIN, deadline) != Io::Ok)
+        return {};
+    return HelperSocket(::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC));
+}
+
+HelperSocket HelperSocket::connectTo(const QString &path, int *error)
+{
+    const auto addr = address(QFile::encodeName(path));
+    if (!addr) {
+        *error = errno;
+        return {};
+    }
     HelperSocket s(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!s.valid()) {
         *error = errno;
@@ -67,7 +104,7 @@ HelperSocket HelperSocket::connectTo(const QString &path, int *error)
     }
     int rc;
     do {
-        rc = ::connect(s.m_fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr);
+        rc = ::connect(s.m_fd, reinterpret_cast<const sockaddr *>(&*addr), sizeof *addr);
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         *error = errno;

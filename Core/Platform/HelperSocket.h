@@ -41,6 +41,12 @@ public:
     // `error` holds errno.
     static HelperSocket connectTo(const QString &path, int *error);
 
+    // Listens at `path` (replacing a stale socket file there), open to every local
+    // user: who is served is decided per connection. Invalid on failure (errno set).
+    static HelperSocket listenAt(const QString &path);
+    // The next connection waiting on a listening socket, or an invalid socket.
+    HelperSocket accept(Deadline deadline) const;
+
     bool valid() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
     void close();
