@@ -1,38 +1,36 @@
+#include "Brand/Art/MascotArt.h"
 #include "Brand/Art/WordmarkArt.h"
+#include "Brand/MascotImages.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
+#include <QDir>
+#include <QCoreApplication>
 #include <QTextStream>
 
+// Regenerates the brand's art:
+//   brand-art mascots <Resources/Mascot>   writes mascot-<mood>.png and extreme/mascot-<mood>.png
+//   brand-art wordmark                     prints the letters' outline texts for LogoGeometry
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream out(stdout);
     if (args.value(1) == QLatin1String("wordmark")) {
-        for (const QPainterPath &g : WordmarkArt::glyphs())
-            out << WordmarkArt::outlineText(g) << "\n";
+        for (const QPainterPath &glyph : WordmarkArt::glyphs())
+            out << WordmarkArt::outlineText(glyph) << "\n";
         return 0;
     }
-    if (args.value(1) == QLatin1String("wordmark-preview")) {
-        QImage img(1600, 400, QImage::Format_ARGB32_Premultiplied);
-        img.fill(QColor(5, 6, 5));
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.translate(60, 60);
-        p.scale(2, 2);
-        p.setPen(QColor(60, 60, 60));
-        p.drawRect(QRectF(0, 0, 740, 164));
-        p.setPen(Qt::NoPen);
-        int i = 0;
-        for (QPainterPath g : WordmarkArt::glyphs()) {
-            g.setFillRule(Qt::OddEvenFill);
-            p.fillPath(g, i++ < 2 ? QColor(Qt::white) : QColor(0x8E, 0xF0, 0x12));
+    if (args.value(1) == QLatin1String("mascots") && args.size() == 3) {
+        const QString folder = args[2];
+        if (!QDir().mkpath(folder + QStringLiteral("/extreme")))
+            return 1;
+        for (const QString &mood : MascotImages::Moods) {
+            const QString name = QStringLiteral("/mascot-") + mood + QStringLiteral(".png");
+            if (!MascotArt::render(mood, MascotArt::green()).save(folder + name)
+                || !MascotArt::render(mood, MascotArt::orange()).save(folder + QStringLiteral("/extreme") + name))
+                return 1;
         }
-        p.end();
-        img.save(args.value(2));
         return 0;
     }
+    QTextStream(stderr) << "usage: brand-art mascots <folder> | brand-art wordmark\n";
     return 2;
 }
