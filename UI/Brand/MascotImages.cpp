@@ -1,6 +1,8 @@
 #include "Brand/MascotImages.h"
 
 #include "Brand/MascotCutout.h"
+#include "System/Res.h"
+#include "Theme/Theme.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -23,6 +25,16 @@ QString key(const QString &mood, quint32 accent)
 {
     const QString name = QStringLiteral("mascot-") + mood;
     return accent == ExtremeAccent ? QStringLiteral("extreme/") + name : name;
+}
+
+quint32 currentAccent()
+{
+    return Theme::current()[Palette::accent];
+}
+
+QImage image(const QString &mood)
+{
+    return image(mood, Res::root(), currentAccent());
 }
 
 QImage image(const QString &mood, const QString &resourceRoot, quint32 accent)

@@ -21,6 +21,9 @@ inline constexpr quint32 ExtremeAccent = 0xFF7A00;
 // file below Mascot/ (without ".png") and the cache entry.
 QString key(const QString &mood, quint32 accent);
 
+// The current palette's accent word.
+quint32 currentAccent();
+
 // The cut-out picture for the current palette's accent, from the resource folder.
 // A null image for a text that is not one of the moods, or when the picture is missing
 // or unreadable (looked for again next time).
