@@ -3,6 +3,7 @@
 #include "System/PrivilegedHelper.h"
 #include "System/Shell.h"
 #include "System/ZorError.h"
+#include "Tweaks/TweakEngine.h"
 
 #include "support/SimMac.h"
 
@@ -171,6 +172,22 @@ TEST(PrivilegedHelper, EnabledHelperRunsEveryCommandAsRootWithoutAPrompt)
     EXPECT_EQ(acPower(mac, "displaysleep"), "15");
     EXPECT_EQ(mac.tool("sysctl", {"-n", "kern.maxfiles"}).out, "524288");
     EXPECT_EQ(mac.tool("defaults", {"read", "/Library/Preferences/com.example.x", "k"}).out, "4");
+}
+
+TEST(PrivilegedHelper, PowerTweakAppliesAndRevertsThroughTheHelper)
+{
+    SimMac mac("silicon-desktop"); // one power source, so the captured value is the AC one
+    enableHelper(mac);
+    RunningHelper helper;
+    TweakEngine engine;
+    const TweakPtr nap = engine.find("powernap-off");
+    ASSERT_TRUE(nap);
+    EXPECT_TRUE(engine.apply({nap}).isEmpty());
+    EXPECT_EQ(acPower(mac, "powernap"), "0");
+    EXPECT_TRUE(engine.revert({nap}).isEmpty());
+    EXPECT_EQ(acPower(mac, "powernap"), "1");
+    EXPECT_EQ(prompts(mac), 0);
+    EXPECT_EQ(mac.runsOf("osascript").size(), 0);
 }
 
 TEST(PrivilegedHelper, HelperNotEnabledIsNeverAskedAndThePromptRuns)
