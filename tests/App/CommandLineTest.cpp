@@ -46,12 +46,12 @@ QString writeCatalog(const SimMac &mac, const QByteArray &json)
 QByteArray defaultsTweak(const char *id, const char *name, const char *key)
 {
     return QByteArray("{id: '") + id + "', name: '" + name + "', description: 'd', category: 'Interface'"
-           + ", actions: [{type: 'defaults', domain: 'com.apple.dock', key: '" + key
+           + ", actions: [{type: 'defaults', domain: 'com.example.game', key: '" + key
            + "', value: true, absentMeans: false}, {type: 'restart', process: 'Dock'}]}";
 }
 
-const QByteArray kTwoTweaks = "[" + defaultsTweak("a", "Tweak A", "autohide") + ","
-                              + defaultsTweak("b", "Tweak B", "show-recents") + "]";
+const QByteArray kTwoTweaks = "[" + defaultsTweak("a", "Tweak A", "hud") + ","
+                              + defaultsTweak("b", "Tweak B", "vsync") + "]";
 
 class CommandLine : public ::testing::Test
 {
@@ -105,8 +105,8 @@ TEST_F(CommandLine, StatusLinesOfOneCatalog)
 {
     SimMac mac;
     mac.tool("defaults", {"write", "com.apple.dock", "mineffect", "-string", "scale"});
-    writeCatalog(mac, "[" + defaultsTweak("abcdefghijklmnopqrstuvwxyz0123", "Long", "autohide") + ","
-                          + defaultsTweak("abc", "Short", "autohide") + ","
+    writeCatalog(mac, "[" + defaultsTweak("abcdefghijklmnopqrstuvwxyz0123", "Long", "hud") + ","
+                          + defaultsTweak("abc", "Short", "hud") + ","
                           + "{id: 'desk', name: 'Desk', description: 'd', category: 'Power', requires: ['desktop'],"
                             " actions: [{type: 'defaults', domain: 'com.apple.dock', key: 'mineffect', value: 'scale'}]},"
                           + "{id: 'dock', name: 'Dock', description: 'd', category: 'Interface',"
@@ -114,8 +114,8 @@ TEST_F(CommandLine, StatusLinesOfOneCatalog)
     const Outcome r = zorvek({"--status"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.lines.mid(4), QStringList({
-        "[ off] abcdefghijklmnopqrstuvwxyz com.apple.dock › autohide=(not set)",
-        "[ off] abc                        com.apple.dock › autohide=(not set)",
+        "[ off] abcdefghijklmnopqrstuvwxyz com.example.game › hud=(not set)",
+        "[ off] abc                        com.example.game › hud=(not set)",
         "[ -- ] desk                       com.apple.dock › mineffect=scale  (Only for desktop Macs.)",
         "[ ON ] dock                       ",
         "",
@@ -132,9 +132,9 @@ TEST_F(CommandLine, ApplyAndRevertADefaultsTweak)
     writeCatalog(mac, kTwoTweaks);
     Outcome r = zorvek({"--apply", "a"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.lines, QStringList({"Applied Tweak A: ok", "  com.apple.dock › autohide: (not set) → 1",
+    EXPECT_EQ(r.lines, QStringList({"Applied Tweak A: ok", "  com.example.game › hud: (not set) → 1",
                                     "  applied now: true, backup kept: true"}));
-    EXPECT_EQ(mac.defaultsRead("com.apple.dock", "autohide"), "1");
+    EXPECT_EQ(mac.defaultsRead("com.example.game", "hud"), "1");
     EXPECT_EQ(mac.runsOf("killall"), QList<QStringList>({{"Dock"}}));
     QList<ChangeEntry> history = ChangeHistory(mac.dataDir()).entries();
     ASSERT_EQ(history.size(), 1);
@@ -143,9 +143,9 @@ TEST_F(CommandLine, ApplyAndRevertADefaultsTweak)
 
     r = zorvek({"--revert", "a"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.lines, QStringList({"Reverted Tweak A: ok", "  com.apple.dock › autohide: 1 → (not set)",
+    EXPECT_EQ(r.lines, QStringList({"Reverted Tweak A: ok", "  com.example.game › hud: 1 → (not set)",
                                     "  applied now: false, backup kept: false"}));
-    EXPECT_EQ(mac.tool("defaults", {"read", "com.apple.dock", "autohide"}).status, 1);
+    EXPECT_EQ(mac.tool("defaults", {"read", "com.example.game", "hud"}).status, 1);
     history = ChangeHistory(mac.dataDir()).entries();
     ASSERT_EQ(history.size(), 2);
     EXPECT_EQ(history[0].kind, "Reverted");
