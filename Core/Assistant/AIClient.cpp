@@ -155,9 +155,11 @@ ChatReply AIClient::tryEndpoint(AISession &session, const Endpoint &endpoint, co
         debugLine(endpoint, model, sent.status, sent.body);
 
         if (success(sent.status)) {
+            // Only a readable answer makes this the model that works.
+            ChatReply reply = parse(sent.body);
             if (!fixedModels(endpoint) && AISettings::setting(modelKey(endpoint.provider->id)) != model)
                 AISettings::setSetting(modelKey(endpoint.provider->id), model);
-            return parse(sent.body);
+            return reply;
         }
         const AIError error(explain(endpoint, sent.status, sent.body));
         if (!triesAnotherModel(sent.status, sent.body))

@@ -374,6 +374,68 @@ TEST(AIClient, BrokenTransfersMoveOnToTheNextEndpoint)
     }
 }
 
+TEST(AIClient, UnreadableAnswersMoveOnAndTheLastOneIsShown)
+{
+    struct Case
+    {
+        const char *body;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"<html>Bad gateway</html>", "(JsonReadError)"},
+        {R"({"choices":[{"message":{"content":"cut)", "(JsonReadError)"},
+        {R"({"choices":[]})", "The AI sent an answer Zor couldn't read."},
+        {R"({"result":"ok"})", "The AI sent an answer Zor couldn't read."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body);
+        AssistantWorld world;
+        world.storeKey("mistral", "mk-1");
+        world.server.on(world.chatPath("mistral"), Reply::raw(200, c.body));
+        world.server.on(world.sharedPath(), Reply::raw(200, c.body));
+        AIClient client;
+        QString shown;
+        try {
+            client.complete(kMessages, {});
+        } catch (const AIError &e) {
+            shown = e.message();
+        } catch (const JsonReadError &) {
+            shown = "(JsonReadError)";
+        }
+        EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(world.server.requests().size(), 2);
+        EXPECT_FALSE(AISettings::setting("ai.model.mistral"));
+        EXPECT_FALSE(client.lastProvider());
+    }
+}
+
+TEST(AIClient, StreamsSplitAnywhereOverTheNetwork)
+{
+    AssistantWorld world;
+    world.storeKey("cerebras", "csk-1");
+    Reply stream;
+    stream.stream = true;
+    stream.contentType = "text/event-stream";
+    stream.eventDelayMs = 15;
+    // Lines cut across chunks, CRLF split between them, broken JSON, pieces without
+    // an index, and no end marker.
+    stream.events = {"data: {\"choices\":[{\"delta\":{\"content\":\"Fans \"}}]}\r",
+                     "\n\r\ndata: {\"choices\":[{\"delta\":{\"con",
+                     "tent\":\"are fine.\"}}]}\r\n\r\ndata: {broken\r\n\r\n",
+                     "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"id\":\"c1\",\"function\":{\"name\":\"get_live\",",
+                     "\"arguments\":\"{\\\"what\\\":\"}}]}}]}\n\n",
+                     "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"function\":{\"arguments\":\"\\\"fans\\\"}\"}}]}}]}"};
+    world.server.on(world.chatPath("cerebras"), stream);
+    AIClient client;
+    QStringList reported;
+    const ChatReply reply = client.complete(kMessages, kTools, [&](const QString &t) { reported.append(t); });
+    EXPECT_EQ(reply.text, QStringLiteral("Fans are fine."));
+    EXPECT_EQ(reported, (QStringList{"Fans ", "Fans are fine."}));
+    ASSERT_EQ(reply.toolCalls.size(), 1);
+    EXPECT_EQ(reply.toolCalls[0], (ToolCall{"c1", "get_live", R"({"what":"fans"})"}));
+    EXPECT_EQ(AISettings::setting("ai.model.cerebras"), QStringLiteral("gpt-oss-120b"));
+}
+
 TEST(AIClient, TheLastEndpointsTransportFailureIsWorded)
 {
     AssistantWorld world;
