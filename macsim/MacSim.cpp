@@ -111,6 +111,17 @@ QString home(const Context &ctx)
     return ctx.root + QStringLiteral("/Users/") + ctx.machine.value(QStringLiteral("user")).toString();
 }
 
+QString hostPath(const Context &ctx, const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')) || path == ctx.root || path.startsWith(ctx.root + QLatin1Char('/')))
+        return path;
+    const QFileInfo here(path);
+    const QString parent = here.absolutePath();
+    if (here.exists() || here.isSymLink() || (parent != QLatin1String("/") && QFileInfo(parent).isDir()))
+        return path;
+    return ctx.root + path;
+}
+
 void out(const QString &text)
 {
     writeAll(stdout, text);

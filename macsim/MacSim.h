@@ -69,6 +69,12 @@ QJsonObject updateState(const QString &root, const QString &name,
 // The simulated user's home, <root>/Users/<name>.
 QString home(const Context &ctx);
 
+// A path given to a tool as a path on this machine. The program passes paths it
+// already mapped (inside the root, or files of its own such as a temporary
+// folder); a macOS path typed by hand ("/Applications/Foo.app") is mapped into
+// the root when neither it nor its parent folder exists here.
+QString hostPath(const Context &ctx, const QString &path);
+
 // Output, written as bytes (UTF-8).
 void out(const QString &text);
 void err(const QString &text);

@@ -4,6 +4,51 @@
 
 namespace {
 
+// A display's modes: every refresh rate at its native size, then the scaled
+// sizes at the rates they offer.
+QJsonArray modes(int width, int height, const QList<double> &rates, const QList<double> &scaledRates)
+{
+    QJsonArray list;
+    for (double hz : rates)
+        list.append(QJsonObject{{"width", width}, {"height", height}, {"hz", hz}});
+    for (const auto &[w, h] : {std::pair{width / 2, height / 2}, std::pair{width * 2 / 3, height * 2 / 3}})
+        for (double hz : scaledRates)
+            list.append(QJsonObject{{"width", w}, {"height", h}, {"hz", hz}});
+    return list;
+}
+
+QJsonObject builtInDisplay(int id, const QString &screenName, int width, int height, double hz,
+                           const QList<double> &rates)
+{
+    return QJsonObject{{"id", id},
+                       {"name", screenName == QLatin1String("iMac") ? "iMac" : "Color LCD"},
+                       {"screenName", screenName},
+                       {"displayType", screenName == QLatin1String("iMac") ? "Built-In Retina LCD" : screenName},
+                       {"builtIn", true},
+                       {"resolution", "Retina"},
+                       {"current", QJsonObject{{"width", width}, {"height", height}, {"hz", hz}}},
+                       {"modes", modes(width, height, rates, rates)}};
+}
+
+QJsonObject externalDisplay(int id, const QString &name, int width, int height, double hz,
+                            const QList<double> &rates, const QList<double> &scaledRates)
+{
+    const bool retina = width >= 5120;
+    return QJsonObject{{"id", id},
+                       {"name", name},
+                       {"screenName", name},
+                       {"builtIn", false},
+                       {"resolution", retina ? "Retina" : "(QHD/WQHD - Wide Quad High Definition)"},
+                       {"current", QJsonObject{{"width", width}, {"height", height}, {"hz", hz}}},
+                       {"modes", modes(width, height, rates, scaledRates)}};
+}
+
+// One memory slot; an empty size is an empty slot.
+QJsonObject dimm(const QString &slot, const QString &size)
+{
+    return QJsonObject{{"slot", slot}, {"size", size}};
+}
+
 QJsonObject laptop()
 {
     // A 14-inch MacBook Pro with an M3 Pro: six performance and six efficiency cores.
@@ -28,6 +73,11 @@ QJsonObject laptop()
         {"gpuCores", 18},
         {"macOS", "14.6.1"},
         {"build", "23G93"},
+        {"gpu", "Apple M3 Pro"},
+        {"displays", QJsonArray{builtInDisplay(1, "Built-in Liquid Retina XDR Display", 3024, 1964, 120,
+                                               {120, 60, 50, 48, 47.95})}},
+        {"battery", QJsonObject{{"DesignCapacity", 6249}, {"AppleRawMaxCapacity", 5912},
+                                {"NominalChargeCapacity", 6010}, {"CycleCount", 143}}},
     };
 }
 
@@ -55,6 +105,14 @@ QJsonObject intelDesktop()
         {"gpu", "AMD Radeon Pro 5500 XT"},
         {"macOS", "14.6.1"},
         {"build", "23G93"},
+        {"gpuVendor", "AMD (0x1002)"},
+        {"gpuDeviceId", "0x7340"},
+        {"vram", "8 GB"},
+        {"displays", QJsonArray{builtInDisplay(1, "iMac", 5120, 2880, 60, {60, 59.94, 50, 48})}},
+        // Two of the four slots are filled, the way these iMacs usually ship.
+        {"memorySlots", QJsonArray{dimm("BANK 0/ChannelA-DIMM0", "16 GB"), dimm("BANK 0/ChannelA-DIMM1", ""),
+                                   dimm("BANK 1/ChannelB-DIMM0", "16 GB"), dimm("BANK 1/ChannelB-DIMM1", "")}},
+        {"memorySpeed", "2667 MHz"},
     };
 }
 
@@ -82,8 +140,14 @@ QJsonObject siliconDesktop()
         {"gpuCores", 30},
         {"macOS", "14.5"},
         {"build", "23F79"},
+        {"gpu", "Apple M2 Max"},
+        // A Studio Display and a 144 Hz gaming monitor left at 60 Hz.
+        {"displays", QJsonArray{externalDisplay(2, "Studio Display", 5120, 2880, 60, {60, 50, 48}, {60}),
+                                externalDisplay(3, "LG ULTRAGEAR", 2560, 1440, 60, {144, 120, 100, 60, 50},
+                                                {60, 50})}},
     };
 }
+
 
 } // namespace
 

@@ -5,15 +5,21 @@
 
 #include <string>
 
-// The assistant's error: one complete sentence for the user, shown unchanged.
-// Also thrown by the updater and the account service with their own messages.
-// A QException so that it crosses a QFuture as itself.
+// The program's plain message error, thrown by the assistant, the updater and the
+// account service. `message` is a complete sentence for the user, shown unchanged.
+// A QException so that it crosses a QFuture as itself; header-only so that the
+// services throwing it need not link the assistant.
 class AIError : public QException
 {
 public:
-    explicit AIError(QString message);
+    explicit AIError(QString message)
+        : m_message(std::move(message))
+        , m_what(m_message.toStdString())
+    {
+    }
 
     const QString &message() const { return m_message; }
+    QString description() const { return m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
     void raise() const override { throw *this; }
@@ -38,7 +44,12 @@ public:
 class JsonReadError : public QException
 {
 public:
-    explicit JsonReadError(const QString &readerError, int offset);
+    JsonReadError(const QString &readerError, int offset)
+        : m_message(QStringLiteral("The AI's answer is not valid JSON (%1 at character %2).")
+                        .arg(readerError, QString::number(offset)))
+        , m_what(m_message.toStdString())
+    {
+    }
 
     const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_what.c_str(); }

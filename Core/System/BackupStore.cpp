@@ -98,16 +98,21 @@ QMap<QString, BackupStore::States> BackupStore::entries() const
     return m_entries;
 }
 
-bool BackupStore::addIfAbsent(const QString &tweakId, const States &states)
+bool BackupStore::addIfAbsent(const QString &tweakId, const States &states, bool *added)
 {
     QMutexLocker guard(&m_lock);
     FileLock lock(m_lockFile);
     refresh();
+    if (added)
+        *added = false;
     if (m_entries.contains(tweakId))
         return true;
     m_entries.insert(tweakId, states);
-    if (save())
+    if (save()) {
+        if (added)
+            *added = true;
         return true;
+    }
     m_entries.remove(tweakId);
     return false;
 }

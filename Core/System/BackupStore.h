@@ -25,8 +25,9 @@ public:
 
     // Saves the tweak's states unless the store holds some already (the first
     // apply's states are kept). True when the tweak's states are on disk; false when
-    // they could not be written, in which case nothing is kept.
-    bool addIfAbsent(const QString &tweakId, const States &states);
+    // they could not be written, in which case nothing is kept. `added` tells
+    // whether this call stored them.
+    bool addIfAbsent(const QString &tweakId, const States &states, bool *added = nullptr);
 
     // Removes the tweak's states, saving only when something was removed.
     // `removed` tells whether there was an entry.

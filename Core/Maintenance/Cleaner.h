@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Maintenance/CleanCategory.h"
+
+// Finds files in the user's home folder that can go without harm, measures them
+// and moves them to the Trash. Stateless and blocking: call it off the main thread.
+namespace Cleaner {
+
+struct CleanResult
+{
+    int moved = 0;
+    qint64 bytes = 0;
+    int failed = 0;
+};
+
+// The five categories in their fixed order, each with its items and bytes.
+QList<CleanCategory> scan();
+
+// The disk space a file or folder takes (allocated blocks, not logical length),
+// in bytes; a folder counts everything below it and a symbolic link itself.
+// 0 when nothing can be measured.
+qint64 size(const QString &path);
+
+// Moves every item of the categories to the Trash, through file operations only.
+CleanResult clean(const QList<CleanCategory> &categories);
+
+} // namespace Cleaner

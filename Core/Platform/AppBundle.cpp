@@ -1,0 +1,73 @@
+#include "Platform/AppBundle.h"
+
+#include "Platform/Plist.h"
+#include "Platform/SystemRoot.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+
+namespace {
+
+struct State {
+    QMutex mutex;
+    QString path;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+} // namespace
+
+namespace AppBundle {
+
+QString bundleOf(const QString &executable)
+{
+    const QString macos = QFileInfo(executable).absolutePath();
+    if (!macos.endsWith(QLatin1String(".app/Contents/MacOS")))
+        return {};
+    const QString bundle = macos.chopped(int(sizeof "/Contents/MacOS") - 1);
+    // "/.app/Contents/MacOS" names no bundle.
+    return QFileInfo(bundle).fileName() == QLatin1String(".app") ? QString() : bundle;
+}
+
+QVariantMap infoOf(const QString &bundle)
+{
+    const auto v = Plist::readFile(bundle + QStringLiteral("/Contents/Info.plist"));
+    return v ? v->toMap() : QVariantMap();
+}
+
+QString path()
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    if (s.path.isEmpty()) {
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+        const QString bundle = bundleOf(exe);
+        s.path = bundle.isEmpty() ? SystemRoot::executableDir() : bundle;
+    }
+    return s.path;
+}
+
+QVariantMap info()
+{
+    const QString bundle = path();
+    if (bundle.endsWith(QLatin1String(".app")))
+        return infoOf(bundle);
+    return {{QStringLiteral("CFBundleIdentifier"), QStringLiteral("dev.zorvek.mac")},
+            {QStringLiteral("CFBundleShortVersionString"), QStringLiteral(ZORVEK_VERSION)}};
+}
+
+void setPath(const QString &bundle)
+{
+    State &s = state();
+    QMutexLocker lock(&s.mutex);
+    s.path = QDir::cleanPath(QFileInfo(bundle).absoluteFilePath());
+}
+
+} // namespace AppBundle

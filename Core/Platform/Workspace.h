@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The desktop's services: the user's Trash and the applications running now.
+namespace Workspace {
+
+struct RunningApplication
+{
+    qint64 pid = 0;
+    QString bundlePath;
+    QString bundleIdentifier; // empty when the bundle declares none
+};
+
+// The processes of this machine whose executable lies in an application bundle
+// (<name>.app/Contents/MacOS/), one entry per process. Processes this user may
+// not inspect are left out.
+QList<RunningApplication> runningApplications();
+
+// Moves a file or folder to the current user's Trash. On a simulated Mac that is
+// the simulated user's ~/.Trash, where a name already taken gets a number as the
+// Finder gives it ("Report 2.pdf"); otherwise the platform's Trash. False when
+// the item could not be moved; it is then left where it is.
+bool trashItem(const QString &path);
+
+} // namespace Workspace

@@ -1,0 +1,117 @@
+#include "System/HardwareDetails.h"
+
+#include "System/ProcessInfo.h"
+#include "System/Probe.h"
+#include "System/Shell.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Spaces and tabs only, as the reports indent with them.
+QString trimBlanks(QString text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    const auto blank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
+    while (start < end && blank(text[start]))
+        ++start;
+    while (end > start && blank(text[end - 1]))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QStringList reportLines(const QString &report)
+{
+    static const QRegularExpression breaks(QStringLiteral("[\r\n]"));
+    return report.split(breaks, Qt::SkipEmptyParts);
+}
+
+QString sysctl(const QString &name)
+{
+    return Probe::output(QStringLiteral("/usr/sbin/sysctl"), {QStringLiteral("-n"), name});
+}
+
+void readDisplays(HardwareDetails &d)
+{
+    const QString report = Probe::output(QStringLiteral("/usr/sbin/system_profiler"),
+                                         {QStringLiteral("SPDisplaysDataType")});
+    d.gpuName = HardwareDetails::value(report, QStringLiteral("Chipset Model:")).value_or(QStringLiteral("Unknown GPU"));
+    d.vram = HardwareDetails::value(report, QStringLiteral("VRAM (Total):"));
+    if (!d.vram)
+        d.vram = HardwareDetails::value(report, QStringLiteral("VRAM (Dynamic, Max):"));
+    d.metal = HardwareDetails::value(report, QStringLiteral("Metal Support:"));
+    if (!d.metal)
+        d.metal = HardwareDetails::value(report, QStringLiteral("Metal Family:"));
+    if (const auto cores = HardwareDetails::value(report, QStringLiteral("Total Number of Cores:")))
+        d.gpuCores = Probe::wholeInt(*cores);
+}
+
+void readMemory(HardwareDetails &d)
+{
+    const QString report = Probe::output(QStringLiteral("/usr/sbin/system_profiler"),
+                                         {QStringLiteral("SPMemoryDataType")});
+    for (const QString &raw : reportLines(report)) {
+        const QString line = trimBlanks(raw);
+        if (line.contains(QLatin1String("Empty")))
+            continue;
+        if (line.startsWith(QLatin1String("Size:")))
+            d.memorySticks << line.mid(5).trimmed();
+        else if (line.startsWith(QLatin1String("Speed:")) && !d.memorySpeed)
+            d.memorySpeed = line.mid(6).trimmed();
+        else if (line.startsWith(QLatin1String("Type:")) && !d.memoryType)
+            d.memoryType = line.mid(5).trimmed();
+    }
+}
+
+QString sipState(const QString &status)
+{
+    if (status.contains(QLatin1String("status: enabled")))
+        return QStringLiteral("On");
+    if (status.contains(QLatin1String("status: disabled")))
+        return QStringLiteral("Off");
+    if (status.contains(QLatin1String("Custom")))
+        return QStringLiteral("Custom");
+    return QStringLiteral("Unknown");
+}
+
+} // namespace
+
+HardwareDetails::HardwareDetails()
+    : physicalCores(ProcessInfo::activeProcessorCount())
+{
+}
+
+HardwareDetails HardwareDetails::read()
+{
+    HardwareDetails d;
+    readDisplays(d);
+
+    if (sysctl(QStringLiteral("hw.optional.arm64")) == QLatin1String("1"))
+        d.rosetta = Shell::run(QStringLiteral("/usr/bin/arch"),
+                               {QStringLiteral("-x86_64"), QStringLiteral("/usr/bin/true")})
+                        .status == 0;
+
+    readMemory(d);
+
+    if (const auto cores = Probe::wholeInt(sysctl(QStringLiteral("hw.physicalcpu"))))
+        d.physicalCores = *cores;
+
+    if (const auto hz = Probe::decimal(sysctl(QStringLiteral("hw.cpufrequency"))); hz && *hz > 0)
+        d.baseGHz = *hz / 1000000000.0;
+
+    d.osBuild = Probe::output(QStringLiteral("/usr/bin/sw_vers"), {QStringLiteral("-buildVersion")});
+    d.sip = sipState(Probe::output(QStringLiteral("/usr/bin/csrutil"), {QStringLiteral("status")}));
+    d.gatekeeperOn = Probe::output(QStringLiteral("/usr/sbin/spctl"), {QStringLiteral("--status")})
+                         .contains(QLatin1String("enabled"));
+    return d;
+}
+
+std::optional<QString> HardwareDetails::value(const QString &report, const QString &label)
+{
+    for (const QString &line : reportLines(report)) {
+        if (line.contains(label))
+            return trimBlanks(line.split(label).last());
+    }
+    return std::nullopt;
+}

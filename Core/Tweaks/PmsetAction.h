@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Tweaks/TweakAction.h"
+
+#include <QMap>
+
+// A power-management setting, changed with `pmset <scope> <setting> <value>`.
+class PmsetAction : public TweakAction
+{
+public:
+    PmsetAction(QString setting, qint64 value, QString scope, std::optional<qint64> revertValue);
+
+    QString target() const override;
+    bool hasState() const override { return true; }
+    bool needsAdmin() const override { return true; }
+    bool isApplied() const override;
+    std::optional<QString> capture() const override;
+    QList<Command> applyCommands() const override;
+    QList<Command> revertCommands(const std::optional<QString> &previous) const override;
+
+    const QString &setting() const { return m_setting; }
+    qint64 value() const { return m_value; }
+    const QString &scope() const { return m_scope; }
+
+    // The Mac's power settings in use now, setting name to value text, from
+    // `pmset -g`; empty when nothing can be read.
+    static QMap<QString, QString> current();
+    // The same from a listing's text: lines whose second word is a whole number.
+    static QMap<QString, QString> parse(const QString &listing);
+
+private:
+    Command set(const QString &text) const;
+
+    QString m_setting;
+    qint64 m_value;
+    QString m_scope;
+    std::optional<qint64> m_revertValue;
+};

@@ -1,0 +1,223 @@
+#include "Tweaks/TweakEngine.h"
+
+#include "System/Shell.h"
+#include "System/ZorError.h"
+#include "Tweaks/ActionFactory.h"
+#include "Tweaks/Catalog.h"
+
+#include <QSet>
+
+#include <utility>
+
+namespace {
+
+const QString kApplied = QStringLiteral("Applied");
+const QString kReverted = QStringLiteral("Reverted");
+
+QList<TweakPtr> build(const QList<TweakDefinition> &defs)
+{
+    QList<TweakPtr> tweaks;
+    tweaks.reserve(defs.size());
+    for (const TweakDefinition &def : defs) {
+        QList<ActionPtr> actions;
+        actions.reserve(def.actions.size());
+        for (const ActionDefinition &a : def.actions)
+            actions << ActionFactory::make(a);
+        tweaks << std::make_shared<const Tweak>(def, std::move(actions));
+    }
+    return tweaks;
+}
+
+bool hasAdminCommand(const QList<Command> &commands)
+{
+    return std::any_of(commands.cbegin(), commands.cend(), [](const Command &c) { return c.admin; });
+}
+
+// The error text of a failed command: its own error output, else what ran and how it ended.
+QString commandError(const Command &c, const ShellResult &r)
+{
+    if (!r.err.isEmpty())
+        return r.err;
+    return c.args.join(QLatin1Char(' ')) + QStringLiteral(" failed (") + QString::number(r.status)
+           + QLatin1Char(')');
+}
+
+} // namespace
+
+TweakEngine::TweakEngine(const QString &catalogFile)
+    : m_tweaks(build(Catalog::load(catalogFile)))
+{
+}
+
+TweakEngine::TweakEngine()
+    : TweakEngine(Catalog::path())
+{
+}
+
+TweakPtr TweakEngine::find(const QString &id) const
+{
+    for (const TweakPtr &t : m_tweaks)
+        if (t->id() == id)
+            return t;
+    return nullptr;
+}
+
+bool TweakEngine::isApplied(const Tweak &tweak) const
+{
+    for (const ActionPtr &a : tweak.actions())
+        if (a->hasState() && !a->isApplied())
+            return false;
+    return true;
+}
+
+QList<TweakPtr> TweakEngine::drifted(const QMap<QString, bool> &applied) const
+{
+    const QMap<QString, States> saved = m_backups.entries();
+    QList<TweakPtr> list;
+    for (const TweakPtr &t : m_tweaks) {
+        const auto it = applied.constFind(t->id());
+        if (saved.contains(t->id()) && it != applied.cend() && !*it)
+            list << t;
+    }
+    return list;
+}
+
+TweakEngine::States TweakEngine::capture(const Tweak &tweak)
+{
+    States states;
+    states.reserve(tweak.actions().size());
+    for (const ActionPtr &a : tweak.actions())
+        states << (a->hasState() ? a->capture() : std::nullopt);
+    return states;
+}
+
+TweakEngine::Results TweakEngine::apply(const QList<TweakPtr> &tweaks)
+{
+    return run(tweaks, kApplied, [](const Tweak &t) {
+        QList<Command> commands;
+        for (const ActionPtr &a : t.actions())
+            commands << a->applyCommands();
+        return commands;
+    });
+}
+
+TweakEngine::Results TweakEngine::revert(const QList<TweakPtr> &tweaks)
+{
+    return run(tweaks, kReverted, [this](const Tweak &t) { return revertPlan(t); });
+}
+
+QList<Command> TweakEngine::revertPlan(const Tweak &tweak) const
+{
+    const std::optional<States> saved = m_backups.states(tweak.id());
+    QList<Command> commands;
+    for (qsizetype i = 0; i < tweak.actions().size(); ++i) {
+        const std::optional<QString> previous = saved && i < saved->size() ? saved->at(i) : std::nullopt;
+        commands << tweak.actions()[i]->revertCommands(previous);
+    }
+    return commands;
+}
+
+TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QString &kind, const Plan &plan)
+{
+    Results results;
+    QMap<QString, States> before;
+    QSet<QString> fresh;
+    QList<std::pair<TweakPtr, QList<Command>>> planned;
+
+    // Capture, save the states before the first change, and work out the commands.
+    for (const TweakPtr &t : tweaks) {
+        const States states = capture(*t);
+        before.insert(t->id(), states);
+        if (kind == kApplied) {
+            std::optional<QString> blocked;
+            for (qsizetype i = 0; i < t->actions().size() && !blocked; ++i)
+                if (t->actions()[i]->hasState())
+                    blocked = t->actions()[i]->unsavable(states[i]);
+            if (blocked) {
+                results.insert(t->id(), *blocked);
+                continue;
+            }
+            // Never change the system without a way back.
+            bool added = false;
+            if (!m_backups.addIfAbsent(t->id(), states, &added)) {
+                results.insert(t->id(), QStringLiteral("The current settings could not be saved to %1, so nothing "
+                                                       "was changed.")
+                                            .arg(m_backups.file()));
+                continue;
+            }
+            if (added)
+                fresh.insert(t->id());
+        }
+        try {
+            planned.append({t, plan(*t)});
+        } catch (const ZorError &e) {
+            results.insert(t->id(), e.description());
+        }
+    }
+
+    // One administrator step for the whole batch.
+    QList<Command> adminCommands;
+    for (const auto &[t, commands] : planned)
+        for (const Command &c : commands)
+            if (c.admin)
+                adminCommands << c;
+    std::optional<QString> adminError;
+    if (!adminCommands.isEmpty()) {
+        try {
+            Shell::runAsAdmin(adminCommands);
+        } catch (const ZorError &e) {
+            adminError = e.description();
+        }
+    }
+
+    // The other commands in order; restarts are collected for the end.
+    QList<Command> restarts;
+    for (const auto &[t, commands] : planned) {
+        if (adminError && hasAdminCommand(commands)) {
+            results.insert(t->id(), *adminError);
+            continue;
+        }
+        for (const Command &c : commands) {
+            if (c.admin)
+                continue;
+            if (c.isRestart) {
+                if (!restarts.contains(c))
+                    restarts << c;
+                continue;
+            }
+            const ShellResult r = Shell::run(c.args.first(), c.args.mid(1));
+            if (r.status != 0 && !c.ignoreFailure) {
+                results.insert(t->id(), commandError(c, r));
+                break;
+            }
+        }
+    }
+    for (const Command &c : std::as_const(restarts))
+        Shell::run(c.args.first(), c.args.mid(1));
+
+    // One history entry per tweak, with what the system holds now.
+    for (const TweakPtr &t : tweaks) {
+        const States after = capture(*t);
+        const States &was = before[t->id()];
+        const bool failed = results.contains(t->id());
+        if (kind == kApplied && failed && fresh.contains(t->id()) && after == was)
+            m_backups.remove(t->id());
+        if (kind == kReverted && !failed)
+            m_backups.remove(t->id());
+
+        ChangeEntry entry;
+        entry.kind = kind;
+        entry.title = t->def().name;
+        entry.tweakId = t->id();
+        if (failed)
+            entry.error = results.value(t->id());
+        for (qsizetype i = 0; i < t->actions().size(); ++i) {
+            const ActionPtr &a = t->actions()[i];
+            if (!a->hasState())
+                continue;
+            entry.lines << ChangeLine{a->target(), a->show(i < was.size() ? was[i] : std::nullopt), a->show(after[i])};
+        }
+        m_history.record(entry);
+    }
+    return results;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "System/BackupStore.h"
+#include "System/ChangeHistory.h"
+#include "Tweaks/Tweak.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+// Owns the loaded catalog and changes the system in batches: it saves each tweak's
+// states before its first change, runs every administrator command of a batch
+// behind one elevation, the others in order, restarts last and once each, and
+// records one change-history entry per tweak. Not thread-safe: use it from one
+// thread (or one serial queue) at a time.
+class TweakEngine
+{
+public:
+    // Tweak id to error text, holding only the tweaks that failed.
+    using Results = QMap<QString, QString>;
+    using States = BackupStore::States;
+
+    // Loads the stores from the data folder and the catalog from `catalogFile`.
+    // Throws CatalogError when the file cannot be read or decoded, and
+    // ZorError::definition when an action cannot be built; both describe the
+    // failure in what().
+    explicit TweakEngine(const QString &catalogFile);
+    // The catalog from $ZORVEK_CATALOG or the resource folder.
+    TweakEngine();
+    TweakEngine(const TweakEngine &) = delete;
+    TweakEngine &operator=(const TweakEngine &) = delete;
+
+    const QList<TweakPtr> &tweaks() const { return m_tweaks; }
+    BackupStore &backups() { return m_backups; }
+    ChangeHistory &history() { return m_history; }
+
+    // The first tweak with exactly this id.
+    TweakPtr find(const QString &id) const;
+
+    // Every stateful action holds the tweak's value; a tweak without any is applied.
+    bool isApplied(const Tweak &tweak) const;
+
+    // Tweaks with saved states that now read as not applied (`applied` maps tweak id
+    // to the current reading), in catalog order.
+    QList<TweakPtr> drifted(const QMap<QString, bool> &applied) const;
+
+    Results apply(const QList<TweakPtr> &tweaks);
+    Results revert(const QList<TweakPtr> &tweaks);
+
+    // For each action in order, its captured state when it has one.
+    static States capture(const Tweak &tweak);
+
+private:
+    using Plan = std::function<QList<Command>(const Tweak &)>;
+    Results run(const QList<TweakPtr> &tweaks, const QString &kind, const Plan &plan);
+    QList<Command> revertPlan(const Tweak &tweak) const;
+
+    BackupStore m_backups;
+    ChangeHistory m_history;
+    QList<TweakPtr> m_tweaks;
+};

@@ -1,0 +1,82 @@
+// The internal battery's registry entry, `ioreg -r -c AppleSmartBattery -a`, from
+// var/macsim/battery.json ("registry": the entry's properties). The charge level
+// and charging state follow pmset's battery, so both tools tell the same story.
+// A desktop has no such file and matches nothing.
+#include "MacSim.h"
+
+#include "Platform/Plist.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+
+using namespace MacSim;
+
+namespace {
+
+// JSON numbers that are whole become property-list integers.
+QVariant toPlist(const QJsonValue &v)
+{
+    if (v.isDouble()) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9.2e18)
+            return QVariant(qint64(d));
+        return QVariant(d);
+    }
+    if (v.isObject()) {
+        QVariantMap map;
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it)
+            map.insert(it.key(), toPlist(it.value()));
+        return map;
+    }
+    if (v.isArray()) {
+        QVariantList list;
+        for (const QJsonValue &item : v.toArray())
+            list.append(toPlist(item));
+        return list;
+    }
+    return v.toVariant();
+}
+
+int run(Context &ctx, const QStringList &flags)
+{
+    const QJsonObject state = loadState(ctx.root, QStringLiteral("battery"));
+    if (!state.contains(QStringLiteral("registry")) || !flags.contains(QStringLiteral("-a")))
+        return 0;
+    QVariantMap entry = toPlist(state.value(QStringLiteral("registry"))).toMap();
+    const QJsonObject batt = loadState(ctx.root, QStringLiteral("pmset")).value(QStringLiteral("battery")).toObject();
+    const QString charge = batt.value(QStringLiteral("state")).toString();
+    entry.insert(QStringLiteral("CurrentCapacity"), qint64(batt.value(QStringLiteral("percent")).toInt(100)));
+    entry.insert(QStringLiteral("IsCharging"), charge == QLatin1String("charging"));
+    entry.insert(QStringLiteral("FullyCharged"), charge == QLatin1String("charged"));
+    entry.insert(QStringLiteral("ExternalConnected"), charge != QLatin1String("discharging"));
+    entry.insert(QStringLiteral("IOObjectClass"), QStringLiteral("AppleSmartBattery"));
+    entry.insert(QStringLiteral("IORegistryEntryName"), QStringLiteral("AppleSmartBattery"));
+    out(QString::fromUtf8(Plist::toXml(QVariantList{entry})));
+    return 0;
+}
+
+void layout(const InitContext &ctx)
+{
+    QJsonObject registry = ctx.machine.value(QStringLiteral("battery")).toObject();
+    if (registry.isEmpty())
+        return;
+    const int cycles = registry.value(QStringLiteral("CycleCount")).toInt();
+    const int design = registry.value(QStringLiteral("DesignCapacity")).toInt();
+    registry.insert(QStringLiteral("MaxCapacity"), 100);
+    registry.insert(QStringLiteral("DesignCycleCount9C"), 1000);
+    registry.insert(QStringLiteral("BatteryInstalled"), true);
+    registry.insert(QStringLiteral("Voltage"), 12691);
+    registry.insert(QStringLiteral("Temperature"), 3050);
+    registry.insert(QStringLiteral("DeviceName"), QStringLiteral("bq40z651"));
+    registry.insert(QStringLiteral("Serial"), QStringLiteral("F8Y3292006DQ1KLA5"));
+    registry.insert(QStringLiteral("BatteryData"),
+                    QJsonObject{{"CycleCount", cycles}, {"DesignCapacity", design}});
+    saveState(ctx.root, QStringLiteral("battery"), QJsonObject{{"registry", registry}});
+}
+
+} // namespace
+
+MACSIM_IOREG_CLASS(QStringLiteral("AppleSmartBattery"), run);
+MACSIM_LAYOUT(layout);

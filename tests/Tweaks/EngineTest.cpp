@@ -1,0 +1,206 @@
+#include "support/SimMac.h"
+#include "support/TweakFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kCatalog = R"([
+  {id: 'files', name: 'More open files', description: 'd', category: 'Gaming',
+   actions: [{type: 'sysctl', name: 'kern.maxfiles', value: 524288}]},
+  {id: 'nap', name: 'No Power Nap', description: 'd', category: 'Power',
+   actions: [{type: 'pmset', setting: 'powernap', value: 0, revertValue: 1}]},
+  {id: 'dock', name: 'Hide the Dock', description: 'd', category: 'Interface',
+   actions: [{type: 'defaults', domain: 'com.apple.dock', key: 'autohide', value: true},
+             {type: 'restart', process: 'Dock'}]},
+  {id: 'recents', name: 'No recent apps', description: 'd', category: 'Interface',
+   actions: [{type: 'restart', process: 'Dock'},
+             {type: 'defaults', domain: 'com.apple.dock', key: 'show-recents', value: false}]},
+  {id: 'broken', name: 'Broken', description: 'd', category: 'Gaming',
+   actions: [{type: 'shell', apply: 'exit 1', check: 'false'},
+             {type: 'defaults', domain: 'com.apple.dock', key: 'never', value: true}]},
+  {id: 'half', name: 'Half', description: 'd', category: 'Gaming',
+   actions: [{type: 'defaults', domain: 'com.apple.dock', key: 'tilesize', value: 64},
+             {type: 'shell', apply: 'echo no >&2; exit 4', check: 'false'}]},
+  {id: 'apps', name: 'Apps', description: 'd', category: 'Interface',
+   actions: [{type: 'defaults', domain: 'com.apple.dock', key: 'persistent-apps', value: 'none'}]},
+  {id: 'only-restart', name: 'Restart the Dock', description: 'd', category: 'Interface',
+   actions: [{type: 'restart', process: 'Dock'}]},
+  {id: 'nothing', name: 'Nothing', description: 'd', category: 'Interface', actions: []},
+])";
+
+class Engine : public ::testing::Test
+{
+protected:
+    TweakPtr t(const char *id) const
+    {
+        const TweakPtr tweak = engine->find(id);
+        EXPECT_TRUE(tweak) << id;
+        return tweak;
+    }
+    std::optional<BackupStore::States> saved(const char *id) const { return engine->backups().states(id); }
+    int prompts() const { return mac.state("admin").value("prompts").toInt(); }
+
+    SimMac mac;
+    std::unique_ptr<TweakEngine> engine = TweakFixtures::engine(mac, kCatalog);
+};
+
+} // namespace
+
+TEST_F(Engine, CancelledPromptFailsOnlyTheAdministratorTweaks)
+{
+    mac.updateState("admin", [](QJsonObject &s) { s.insert("prompt", "cancel"); });
+    const auto results = engine->apply({t("files"), t("dock"), t("nap")});
+    const QString cancel = "Cancelled: no administrator password was given.";
+    EXPECT_EQ(results, (TweakEngine::Results{{"files", cancel}, {"nap", cancel}}));
+    EXPECT_EQ(prompts(), 1);
+    EXPECT_EQ(mac.defaultsRead("com.apple.dock", "autohide"), "1");
+
+    const QList<ChangeEntry> history = engine->history().entries();
+    ASSERT_EQ(history.size(), 3);
+    EXPECT_EQ(history[0].tweakId, "nap"); // newest first
+    EXPECT_EQ(history[0].error, cancel);
+    EXPECT_EQ(history[1].tweakId, "dock");
+    EXPECT_EQ(history[1].error, std::nullopt);
+    EXPECT_EQ(history[1].kind, "Applied");
+    EXPECT_EQ(history[1].title, "Hide the Dock");
+    EXPECT_EQ(history[1].lines, QList<ChangeLine>({{"com.apple.dock \u203A autohide", "(not set)", "1"}}));
+    EXPECT_EQ(history[2].error, cancel);
+    // The cancelled tweaks changed nothing, so the states this batch saved for them are gone.
+    EXPECT_EQ(saved("files"), std::nullopt);
+    EXPECT_EQ(saved("nap"), std::nullopt);
+    EXPECT_TRUE(saved("dock"));
+}
+
+TEST_F(Engine, ApprovedAdministratorTweaksShareOnePrompt)
+{
+    EXPECT_TRUE(engine->apply({t("files"), t("nap")}).isEmpty());
+    EXPECT_EQ(prompts(), 1);
+    EXPECT_TRUE(engine->isApplied(*t("files")));
+    EXPECT_TRUE(engine->isApplied(*t("nap")));
+    EXPECT_EQ(saved("files"), BackupStore::States{"245760"});
+    EXPECT_EQ(saved("nap"), BackupStore::States{"0"}); // on battery Power Nap is off already
+
+    EXPECT_TRUE(engine->revert({t("files"), t("nap")}).isEmpty());
+    EXPECT_EQ(prompts(), 2);
+    EXPECT_EQ(TweakEngine::capture(*t("files")), BackupStore::States{"245760"});
+    EXPECT_TRUE(engine->backups().entries().isEmpty());
+}
+
+TEST_F(Engine, ApplyingTwiceKeepsTheFirstStates)
+{
+    EXPECT_TRUE(engine->apply({t("dock")}).isEmpty());
+    mac.tool("defaults", {"write", "com.apple.dock", "autohide", "-bool", "false"});
+    EXPECT_TRUE(engine->apply({t("dock")}).isEmpty());
+    EXPECT_EQ(saved("dock"), (BackupStore::States{"<absent>", std::nullopt}));
+    EXPECT_TRUE(engine->revert({t("dock")}).isEmpty());
+    EXPECT_NE(mac.tool("defaults", {"read", "com.apple.dock", "autohide"}).status, 0);
+    EXPECT_EQ(saved("dock"), std::nullopt);
+}
+
+TEST_F(Engine, RestartsRunOnceAfterEverythingElse)
+{
+    mac.clearLog();
+    EXPECT_TRUE(engine->apply({t("recents"), t("dock"), t("files")}).isEmpty());
+    QList<QJsonObject> log = mac.log();
+    qsizetype restart = -1, lastChange = -1, restarts = 0;
+    for (qsizetype i = 0; i < log.size(); ++i) {
+        const QString tool = log[i].value("tool").toString();
+        const QString verb = log[i].value("args").toArray().at(0).toString();
+        if (tool == "killall") {
+            restart = i;
+            ++restarts;
+        } else if ((tool == "defaults" && verb == "write") || tool == "osascript") {
+            lastChange = i;
+        }
+    }
+    EXPECT_EQ(restarts, 1);
+    EXPECT_GT(restart, lastChange);
+    EXPECT_EQ(mac.runsOf("killall"), QList<QStringList>{{"Dock"}});
+}
+
+TEST_F(Engine, FailedCommandsStopTheirTweakAndSayWhy)
+{
+    const auto results = engine->apply({t("broken"), t("half"), t("dock")});
+    EXPECT_EQ(results.value("broken"), "/bin/sh -c exit 1 failed (1)");
+    EXPECT_EQ(results.value("half"), "no");
+    EXPECT_FALSE(results.contains("dock"));
+    EXPECT_NE(mac.tool("defaults", {"read", "com.apple.dock", "never"}).status, 0); // later command never ran
+    // Nothing changed: the backup this batch made is gone. One action changed: it stays.
+    EXPECT_EQ(saved("broken"), std::nullopt);
+    EXPECT_EQ(saved("half"), (BackupStore::States{"<absent>", "off"}));
+    EXPECT_EQ(engine->history().entries().at(1).error, "no");
+}
+
+TEST_F(Engine, AFailedApplyKeepsABackupItDidNotCreate)
+{
+    const BackupStore::States earlier{"on", "<absent>"};
+    ASSERT_TRUE(engine->backups().addIfAbsent("broken", earlier));
+    EXPECT_TRUE(engine->apply({t("broken")}).contains("broken"));
+    EXPECT_EQ(saved("broken"), earlier);
+}
+
+TEST_F(Engine, AValueThatCannotBeSavedIsNeverOverwritten)
+{
+    mac.tool("defaults", {"write", "com.apple.dock", "persistent-apps", "-array", "Safari", "Steam"});
+    const auto results = engine->apply({t("apps"), t("dock")});
+    EXPECT_EQ(results.value("apps"),
+              "com.apple.dock \u203A persistent-apps holds a value that cannot be saved (a list, a dictionary, data "
+              "or a date), so it was left unchanged.");
+    EXPECT_FALSE(results.contains("dock"));
+    EXPECT_EQ(mac.tool("defaults", {"read-type", "com.apple.dock", "persistent-apps"}).out, "Type is array");
+    EXPECT_EQ(saved("apps"), std::nullopt);
+    EXPECT_EQ(engine->history().entries().size(), 2);
+}
+
+TEST_F(Engine, NoChangeWithoutSavedStates)
+{
+    // backup.json cannot be replaced while a folder stands in its place.
+    QDir().mkpath(engine->backups().file() + "/blocked");
+    const auto results = engine->apply({t("dock"), t("files")});
+    ASSERT_EQ(results.size(), 2);
+    EXPECT_TRUE(results.value("dock").startsWith("The current settings could not be saved to "));
+    EXPECT_NE(mac.tool("defaults", {"read", "com.apple.dock", "autohide"}).status, 0);
+    EXPECT_EQ(prompts(), 0);
+    EXPECT_TRUE(mac.runsOf("killall").isEmpty());
+    EXPECT_EQ(engine->history().entries().size(), 2);
+}
+
+TEST_F(Engine, RevertWithoutSavedStatesUsesTheFallbacks)
+{
+    mac.tool("defaults", {"write", "com.apple.dock", "autohide", "-bool", "true"});
+    EXPECT_TRUE(engine->revert({t("dock"), t("nap")}).isEmpty());
+    EXPECT_NE(mac.tool("defaults", {"read", "com.apple.dock", "autohide"}).status, 0);
+    EXPECT_EQ(TweakEngine::capture(*t("nap")), BackupStore::States{"1"});
+    EXPECT_FALSE(QFile::exists(engine->backups().file()));
+    EXPECT_EQ(engine->history().entries().at(0).kind, "Reverted");
+}
+
+TEST_F(Engine, TweaksWithoutStateAndEmptyBatches)
+{
+    EXPECT_TRUE(engine->apply({}).isEmpty());
+    EXPECT_TRUE(engine->history().entries().isEmpty());
+    EXPECT_TRUE(engine->isApplied(*t("only-restart")));
+    EXPECT_TRUE(engine->isApplied(*t("nothing")));
+    EXPECT_FALSE(t("only-restart")->needsAdmin());
+    EXPECT_TRUE(t("files")->needsAdmin());
+    EXPECT_TRUE(engine->apply({t("only-restart"), t("nothing")}).isEmpty());
+    const QList<ChangeEntry> history = engine->history().entries();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_TRUE(history[0].lines.isEmpty());
+    EXPECT_TRUE(history[1].lines.isEmpty());
+    EXPECT_EQ(engine->find("no-such-id"), nullptr);
+}
+
+TEST_F(Engine, DriftIsASavedTweakThatNoLongerHolds)
+{
+    EXPECT_TRUE(engine->apply({t("dock")}).isEmpty());
+    const QMap<QString, bool> applied{{"dock", false}, {"recents", false}, {"files", true}};
+    EXPECT_EQ(engine->drifted(applied), QList<TweakPtr>{t("dock")});
+    EXPECT_TRUE(engine->drifted({{"dock", true}}).isEmpty());
+    EXPECT_TRUE(engine->drifted({}).isEmpty());
+}
