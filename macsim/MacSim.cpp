@@ -1,9 +1,8 @@
 #include "MacSim.h"
 
-#include "Platform/FileLock.h"
+#include "Platform/MacSimState.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -70,40 +69,23 @@ QList<InitFn> &layoutSteps()
 
 QString stateDir(const QString &root)
 {
-    return root + QStringLiteral("/var/macsim");
+    return MacSimState::dir(root);
 }
 
 QJsonObject loadState(const QString &root, const QString &name)
 {
-    QFile f(stateDir(root) + QLatin1Char('/') + name + QStringLiteral(".json"));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(f.readAll()).object();
+    return MacSimState::load(root, name);
 }
 
 void saveState(const QString &root, const QString &name, const QJsonObject &state)
 {
-    const QString dir = stateDir(root);
-    QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".json");
-    const QString tmp = path + QStringLiteral(".tmp") + QString::number(::getpid());
-    QFile f(tmp);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    f.write(QJsonDocument(state).toJson(QJsonDocument::Indented));
-    f.close();
-    ::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData());
+    MacSimState::save(root, name, state);
 }
 
 QJsonObject updateState(const QString &root, const QString &name,
                         const std::function<void(QJsonObject &)> &change)
 {
-    QDir().mkpath(stateDir(root));
-    FileLock lock(stateDir(root) + QLatin1Char('/') + name + QStringLiteral(".lock"));
-    QJsonObject state = loadState(root, name);
-    change(state);
-    saveState(root, name, state);
-    return state;
+    return MacSimState::update(root, name, change);
 }
 
 QString home(const Context &ctx)

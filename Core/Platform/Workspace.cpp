@@ -1,12 +1,16 @@
 #include "Platform/Workspace.h"
 
 #include "Platform/AppBundle.h"
+#include "Platform/MacSimState.h"
 #include "Platform/SystemRoot.h"
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -76,6 +80,19 @@ bool trashIntoSimulatedHome(const QString &path)
     return false;
 }
 
+// Records the request on a simulated Mac, or hands `url` to the desktop.
+bool open(const QString &kind, const QString &target, const QUrl &url)
+{
+    if (!SystemRoot::simulated())
+        return QDesktopServices::openUrl(url);
+    MacSimState::update(SystemRoot::root(), QStringLiteral("opened"), [&](QJsonObject &state) {
+        QJsonArray opened = state.value(QStringLiteral("opened")).toArray();
+        opened.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("target"), target}});
+        state.insert(QStringLiteral("opened"), opened);
+    });
+    return true;
+}
+
 } // namespace
 
 namespace Workspace {
@@ -110,6 +127,11 @@ bool trashItem(const QString &path)
     if (SystemRoot::simulated())
         return trashIntoSimulatedHome(path);
     return QFile::moveToTrash(path);
+}
+
+bool openSettings(const QString &pane)
+{
+    return open(QStringLiteral("settings"), pane, QUrl(QStringLiteral("x-apple.systempreferences:") + pane));
 }
 
 } // namespace Workspace

@@ -3,7 +3,8 @@
 #include <QList>
 #include <QString>
 
-// The desktop's services: the user's Trash and the applications running now.
+// The desktop's services: opening settings panes, the user's Trash and the
+// applications running now.
 namespace Workspace {
 
 struct RunningApplication
@@ -23,5 +24,11 @@ QList<RunningApplication> runningApplications();
 // Finder gives it ("Report 2.pdf"); otherwise the platform's Trash. False when
 // the item could not be moved; it is then left where it is.
 bool trashItem(const QString &path);
+
+// Opens a pane of System Settings by its identifier
+// ("com.apple.LoginItems-Settings.extension"). On a simulated Mac nothing opens:
+// the request is appended to var/macsim/opened.json as {"kind": "settings",
+// "target": <pane>}, where openers of other kinds ("url", "file", "app") add theirs.
+bool openSettings(const QString &pane);
 
 } // namespace Workspace

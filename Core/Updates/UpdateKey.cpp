@@ -1,0 +1,6 @@
+#include "Updates/UpdateKey.h"
+
+QByteArray UpdateKey::base64()
+{
+    return QByteArray(kMaker);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Updates/UpdateInfo.h"
+
+#include <QFuture>
+#include <QUrl>
+
+#include <optional>
+
+// Keeps the application current from the maker's signed update feed. Stateless
+// besides the feed address. check and download run on the calling thread's event
+// loop (call them from the main thread); install blocks until the archive is
+// unpacked. Failures are thrown: AIError with the program's own texts,
+// std::runtime_error with the platform's (network, files, JSON decoding).
+namespace Updater {
+
+// The feed: the "updateFeed" setting (the base address) with "latest-mac.json".
+// Built once, on first use; invalid when the setting is not a usable address.
+QUrl manifestURL();
+
+// The running version: the bundle's CFBundleShortVersionString, or "0.6.0".
+QString current();
+
+// Whether version `a` is newer than `b`, compared number by number.
+bool isNewer(const QString &a, const QString &b);
+
+// Whether `signature` (raw r||s or DER) signs `payload` under the update key.
+bool verify(const QByteArray &payload, const QByteArray &signature);
+
+// Verifies the feed's signed answer; the release when it is newer than current().
+std::optional<UpdateInfo> parse(const QByteArray &answer);
+
+// Asks the feed. Nothing when no newer release exists.
+QFuture<std::optional<UpdateInfo>> check();
+
+// Fetches the release's archive, proves its size and SHA-256 digest and returns
+// its path in the program's private temporary folder.
+QFuture<QString> download(const UpdateInfo &release);
+
+// Unpacks the verified archive and starts the hand-over script, which waits for
+// this process to end, replaces the running bundle and opens the new one. The
+// caller must quit the application right after.
+void install(const QString &archive);
+
+// The hand-over script's text (no trailing newline).
+QString handOverScript(qint64 pid, const QString &bundle, const QString &newApp);
+
+// The program's private temporary folder for downloads and unpacking: owned by
+// this user, closed to others, never a symbolic link. Throws std::runtime_error.
+QString privateTempDir();
+
+// The archive's file name: "Zorvek-<version>.zip" when the version is plain
+// digits and dots, else "Zorvek-update.zip".
+QString archiveName(const QString &version);
+
+} // namespace Updater

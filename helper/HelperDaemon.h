@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Platform/HelperSocket.h"
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <list>
+#include <memory>
+#include <thread>
+
+// The privileged helper daemon: listens on its Mach service's socket and, for the
+// user who registered it and only from the program's own executable, runs the
+// administrator commands the program sends (CommandPolicy), one reply per request.
+class HelperDaemon
+{
+public:
+    struct Options
+    {
+        QString service;
+        QString socketPath;
+        QString clientExe;                      // the only executable served
+        std::chrono::milliseconds idleExit{0};  // exit after this long without connections; 0 never
+        std::chrono::milliseconds commandLimit{0};
+    };
+
+    explicit HelperDaemon(Options options);
+
+    // Serves until idle; returns the process's exit status.
+    int exec();
+
+private:
+    struct Worker
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+
+    bool acceptable(const HelperSocket &socket) const;
+    void serve(HelperSocket socket) const;
+    void reap(bool all);
+
+    Options m_options;
+    std::list<Worker> m_workers;
+};

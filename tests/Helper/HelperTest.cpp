@@ -1,0 +1,324 @@
+#include "Platform/HelperMessage.h"
+#include "Platform/HelperSocket.h"
+#include "System/PrivilegedHelper.h"
+#include "System/Shell.h"
+#include "System/ZorError.h"
+
+#include "support/SimMac.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kPlist = QStringLiteral("dev.zorvek.mac.helper.plist");
+const QString kService = QStringLiteral("dev.zorvek.mac.helper");
+
+QString selfExe()
+{
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+}
+
+QString socketPath()
+{
+    return HelperSocket::pathFor(kService);
+}
+
+// Registers the helper and approves it, as the user would in Login Items, with
+// launchd's job changed by `edit`.
+void enableHelper(SimMac &mac, const std::function<void(QJsonObject &)> &edit = {})
+{
+    mac.updateState("servicemanagement", [](QJsonObject &s) { s["approval"] = "automatic"; });
+    PrivilegedHelper::install();
+    if (!edit)
+        return;
+    mac.updateState("servicemanagement", [&](QJsonObject &s) {
+        QJsonObject daemons = s.value("daemons").toObject();
+        QJsonObject job = daemons.value(kPlist).toObject();
+        edit(job);
+        daemons[kPlist] = job;
+        s["daemons"] = daemons;
+    });
+}
+
+void addArguments(QJsonObject &job, const QStringList &extra)
+{
+    QJsonArray args = job.value("arguments").toArray();
+    for (const QString &a : extra)
+        args.append(a);
+    job["arguments"] = args;
+}
+
+bool waitUntilListening()
+{
+    const auto deadline = HelperSocket::Clock::now() + 5s;
+    while (HelperSocket::Clock::now() < deadline) {
+        int error = 0;
+        if (HelperSocket::connectTo(socketPath(), &error).valid())
+            return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// The helper daemon as launchd starts it for this test's simulated Mac; by default
+// it serves this test program in place of the product.
+class RunningHelper
+{
+public:
+    explicit RunningHelper(const QStringList &options = {"--client", selfExe()})
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(QStringLiteral(ZORVEK_HELPER), QStringList{"--idle-exit", "0"} + options);
+        EXPECT_TRUE(waitUntilListening()) << "the helper did not start";
+    }
+    ~RunningHelper()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+
+private:
+    QProcess m_process;
+};
+
+// Listens on the helper's socket, takes every connection and never answers.
+class SilentDaemon
+{
+public:
+    SilentDaemon() : m_listener(HelperSocket::listenAt(socketPath()))
+    {
+        EXPECT_TRUE(m_listener.valid());
+        m_thread = std::thread([this] {
+            std::vector<HelperSocket> held;
+            while (!m_stop) {
+                HelperSocket s = m_listener.accept(HelperSocket::Clock::now() + 20ms);
+                if (s.valid()) {
+                    held.push_back(std::move(s));
+                    ++m_connections;
+                }
+            }
+        });
+    }
+    ~SilentDaemon()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    int connections() const { return m_connections; }
+
+private:
+    HelperSocket m_listener;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_connections{0};
+    std::thread m_thread;
+};
+
+// Puts a stand-in program at a macOS path of the simulated Mac.
+void replaceProgram(SimMac &mac, const QString &macPath, const QByteArray &script)
+{
+    QFile f(mac.path(macPath));
+    f.remove();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + script + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString acPower(const SimMac &mac, const QString &setting)
+{
+    const QJsonObject profiles = mac.state("pmset").value("profiles").toObject();
+    for (const QJsonValue &pair : profiles.value("AC Power").toArray())
+        if (pair[0].toString() == setting)
+            return pair[1].toString();
+    return {};
+}
+
+int prompts(const SimMac &mac)
+{
+    return mac.state("admin").value("prompts").toInt();
+}
+
+const Command kDisplaySleep{{"/usr/bin/pmset", "-a", "displaysleep", "15"}, true};
+const Command kSleep{{"/usr/bin/pmset", "-a", "sleep", "0"}, true};
+const Command kPurge{{"/usr/sbin/purge"}, true};
+
+} // namespace
+
+TEST(PrivilegedHelper, EnabledHelperRunsEveryCommandAsRootWithoutAPrompt)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper;
+    Shell::runAsAdmin({kDisplaySleep,
+                       Command{{"/usr/sbin/sysctl", "-w", "kern.maxfiles=524288"}, true},
+                       Command{{"/usr/bin/defaults", "write", "/Library/Preferences/com.example.x", "k", "-int", "4"}, true}});
+    EXPECT_EQ(prompts(mac), 0);
+    const QList<QJsonObject> runs = mac.log();
+    ASSERT_EQ(runs.size(), 3);
+    for (const QJsonObject &run : runs)
+        EXPECT_TRUE(run["root"].toBool()) << run["tool"].toString().toStdString();
+    EXPECT_EQ(acPower(mac, "displaysleep"), "15");
+    EXPECT_EQ(mac.tool("sysctl", {"-n", "kern.maxfiles"}).out, "524288");
+    EXPECT_EQ(mac.tool("defaults", {"read", "/Library/Preferences/com.example.x", "k"}).out, "4");
+}
+
+TEST(PrivilegedHelper, HelperNotEnabledIsNeverAskedAndThePromptRuns)
+{
+    SimMac mac;
+    SilentDaemon listener;
+    for (const QString status : {"", "requiresApproval", "notFound"}) {
+        mac.updateState("servicemanagement", [&](QJsonObject &s) {
+            s["daemons"] = status.isEmpty() ? QJsonObject{} : QJsonObject{{kPlist, QJsonObject{{"status", status}, {"machServices", QJsonArray{kService}}}}};
+        });
+        EXPECT_FALSE(PrivilegedHelper::run({kDisplaySleep}).handled);
+    }
+    Shell::runAsAdmin({kDisplaySleep});
+    EXPECT_EQ(listener.connections(), 0);
+    EXPECT_EQ(prompts(mac), 1);
+    EXPECT_EQ(acPower(mac, "displaysleep"), "15");
+}
+
+TEST(PrivilegedHelper, CommandTheHelperDoesNotHandleSendsTheWholeListToThePrompt)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper;
+    Shell::runAsAdmin({kDisplaySleep, Command{{"/bin/sh", "-c", "/usr/bin/pmset -a womp 0"}, true}, kSleep});
+    EXPECT_EQ(prompts(mac), 1);
+    // The first command ran through the helper, then the whole list behind the prompt.
+    const QList<QStringList> expected = {kDisplaySleep.args.mid(1), kDisplaySleep.args.mid(1), {"-a", "womp", "0"},
+                                         kSleep.args.mid(1)};
+    EXPECT_EQ(mac.runsOf("pmset"), expected);
+    EXPECT_EQ(acPower(mac, "sleep"), "0");
+}
+
+TEST(PrivilegedHelper, FailedCommandStopsTheListWithItsMessage)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper;
+    replaceProgram(mac, "/usr/sbin/purge", "exit 3");
+    struct Case
+    {
+        Command failing;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {kPurge, "/usr/sbin/purge failed (3)"},
+        {Command{{"/usr/sbin/sysctl", "-w", "kern.nosuchthing=1"}, true}, "sysctl: unknown oid 'kern.nosuchthing'"},
+    };
+    for (const Case &c : cases) {
+        const PrivilegedHelper::Result r = PrivilegedHelper::run({c.failing, kSleep});
+        EXPECT_TRUE(r.handled);
+        EXPECT_EQ(r.error.value_or("none"), c.message);
+        try {
+            Shell::runAsAdmin({c.failing, kSleep});
+            ADD_FAILURE() << "no error";
+        } catch (const ZorError &e) {
+            EXPECT_EQ(e.kind(), ZorError::Kind::Admin);
+            EXPECT_EQ(e.description(), c.message);
+        }
+    }
+    EXPECT_TRUE(mac.runsOf("pmset").isEmpty());
+    EXPECT_EQ(prompts(mac), 0);
+}
+
+TEST(PrivilegedHelper, IgnoredFailureDoesNotStopTheList)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper;
+    replaceProgram(mac, "/usr/sbin/purge", "exit 3");
+    Command purge = kPurge;
+    purge.ignoreFailure = true;
+    const PrivilegedHelper::Result r = PrivilegedHelper::run({purge, kSleep});
+    EXPECT_TRUE(r.handled);
+    EXPECT_FALSE(r.error);
+    EXPECT_EQ(acPower(mac, "sleep"), "0");
+}
+
+TEST(PrivilegedHelper, HelperThatNeverAnswersFallsBackAfterTheWait)
+{
+    SimMac mac;
+    enableHelper(mac);
+    SilentDaemon silent;
+    const auto start = HelperSocket::Clock::now();
+    EXPECT_FALSE(PrivilegedHelper::run({kDisplaySleep, kSleep}, 200ms).handled);
+    EXPECT_LT(HelperSocket::Clock::now() - start, 3s);
+    EXPECT_EQ(silent.connections(), 1);
+}
+
+TEST(PrivilegedHelper, HelperStopsACommandThatDoesNotEnd)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper({"--client", selfExe(), "--timeout", "0.2"});
+    replaceProgram(mac, "/usr/sbin/purge", "exec sleep 20");
+    const PrivilegedHelper::Result r = PrivilegedHelper::run({kPurge});
+    EXPECT_TRUE(r.handled);
+    EXPECT_EQ(r.error.value_or("none"), "/usr/sbin/purge did not end within 0.2 seconds and was stopped.");
+}
+
+TEST(PrivilegedHelper, HelperServesOnlyTheProgramOfTheUserWhoRegisteredIt)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList options;
+        qint64 uidShift;
+    };
+    const QList<Case> cases = {
+        {"another program", {}, 0},
+        {"another user", {"--client", selfExe()}, 1},
+    };
+    for (const Case &c : cases) {
+        SimMac mac;
+        enableHelper(mac, [&](QJsonObject &job) { job["uid"] = job.value("uid").toInteger() + c.uidShift; });
+        RunningHelper helper(c.options);
+        const PrivilegedHelper::Result r = PrivilegedHelper::run({kDisplaySleep});
+        EXPECT_TRUE(r.handled) << c.name;
+        EXPECT_EQ(r.error.value_or("none"), "The helper dev.zorvek.mac.helper closed the connection.") << c.name;
+        EXPECT_TRUE(mac.runsOf("pmset").isEmpty()) << c.name;
+    }
+}
+
+TEST(PrivilegedHelper, MalformedRequestOnlyEndsItsOwnConnection)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper;
+    int error = 0;
+    HelperSocket bad = HelperSocket::connectTo(socketPath(), &error);
+    ASSERT_EQ(bad.send(QByteArray::fromHex("00000001ffffff00"), HelperSocket::Clock::now() + 2s), HelperSocket::Io::Ok);
+    QByteArray reply;
+    EXPECT_EQ(bad.receive(reply, HelperSocket::Clock::now() + 2s), HelperSocket::Io::Closed);
+    EXPECT_TRUE(PrivilegedHelper::run({kSleep}).handled);
+    EXPECT_EQ(acPower(mac, "sleep"), "0");
+}
+
+TEST(PrivilegedHelper, RegisteredHelperIsStartedOnDemand)
+{
+    SimMac mac;
+    enableHelper(mac, [](QJsonObject &job) { addArguments(job, {"--client", selfExe(), "--idle-exit", "10"}); });
+    Shell::runAsAdmin({kDisplaySleep});
+    EXPECT_EQ(prompts(mac), 0);
+    EXPECT_EQ(acPower(mac, "displaysleep"), "15");
+
+    int error = 0;
+    const HelperSocket probe = HelperSocket::connectTo(socketPath(), &error);
+    const auto peer = probe.peer();
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(QFileInfo(QString("/proc/%1/exe").arg(peer->pid)).canonicalFilePath(), ZORVEK_HELPER);
+    ::kill(peer->pid, SIGTERM);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// Writes zip archives for tests, entries exactly as given (hostile names included).
+struct ZipEntry
+{
+    QString name;
+    QByteArray data;
+    int mode = 0644;
+    QString linkTarget; // a symbolic link when set
+    bool folder = false;
+
+    static ZipEntry file(const QString &name, const QByteArray &data, int mode = 0644)
+    {
+        return {name, data, mode, {}, false};
+    }
+    static ZipEntry link(const QString &name, const QString &target) { return {name, {}, 0755, target, false}; }
+    static ZipEntry dir(const QString &name) { return {name, {}, 0755, {}, true}; }
+};
+
+bool writeZip(const QString &path, const QList<ZipEntry> &entries);
