@@ -164,7 +164,9 @@ QFuture<QString> download(const UpdateInfo &release)
         if (!transfer->file.open())
             platformError(transfer->file.errorString());
         auto *client = new QNetworkAccessManager;
-        QNetworkReply *reply = client->get(QNetworkRequest(url));
+        QNetworkRequest request(url);
+        request.setTransferTimeout(60000); // as long as the platform waits for a silent server
+        QNetworkReply *reply = client->get(request);
         QObject::connect(reply, &QNetworkReply::readyRead, client, [transfer, reply] { transfer->take(reply); });
         QObject::connect(reply, &QNetworkReply::finished, client, [transfer, reply, client] {
             reply->deleteLater();

@@ -1,5 +1,6 @@
 #include "support/SimMac.h"
 #include "Tweaks/Catalog.h"
+#include "Tweaks/CatalogError.h"
 #include "Tweaks/TweakEngine.h"
 
 #include <QSet>
@@ -25,6 +26,7 @@ TEST(ShippedCatalog, IsWellFormedData)
 {
     qunsetenv("ZORVEK_CATALOG");
     const QList<TweakDefinition> defs = Catalog::load(Catalog::path());
+    EXPECT_GE(defs.size(), 40);
     QSet<QString> ids, kinds, categories;
     const QSet<QString> tags{"laptop", "desktop", "applesilicon", "intel", "hybrid"};
     for (const TweakDefinition &d : defs) {
@@ -50,34 +52,58 @@ TEST(ShippedCatalog, IsWellFormedData)
         EXPECT_TRUE(categories.contains(c)) << c;
 }
 
-TEST(ShippedCatalog, EveryTweakAppliesAndRevertsOnAFreshMac)
+// One case per shipped tweak, each on a fresh simulated Mac.
+class ShippedTweak : public ::testing::TestWithParam<QString>
+{
+public:
+    static QStringList ids()
+    {
+        qunsetenv("ZORVEK_CATALOG");
+        QStringList list;
+        try {
+            for (const TweakDefinition &d : Catalog::load(Catalog::path()))
+                list << d.id;
+        } catch (const CatalogError &) {
+            // IsWellFormedData reports the broken catalog.
+        }
+        return list;
+    }
+};
+
+TEST_P(ShippedTweak, AppliesAndRevertsOnAFreshMac)
 {
     SimMac mac;
     qunsetenv("ZORVEK_CATALOG");
     TweakEngine engine;
-    ASSERT_FALSE(engine.tweaks().isEmpty());
-    for (const TweakPtr &t : engine.tweaks()) {
-        const std::string id = t->id().toStdString();
-        const BackupStore::States before = TweakEngine::capture(*t);
-        const bool wasApplied = engine.isApplied(*t);
+    const TweakPtr t = engine.find(GetParam());
+    ASSERT_TRUE(t);
+    const BackupStore::States before = TweakEngine::capture(*t);
+    const bool wasApplied = engine.isApplied(*t);
 
-        const auto applied = engine.apply({t});
-        EXPECT_TRUE(applied.isEmpty()) << id << ": " << applied.value(t->id()).toStdString();
-        EXPECT_TRUE(engine.isApplied(*t)) << id << " does not read as applied";
-        EXPECT_EQ(engine.backups().states(t->id()), before) << id;
+    const auto applied = engine.apply({t});
+    EXPECT_TRUE(applied.isEmpty()) << applied.value(t->id()).toStdString();
+    EXPECT_TRUE(engine.isApplied(*t)) << "does not read as applied";
+    EXPECT_EQ(engine.backups().states(t->id()), before);
 
-        const auto reverted = engine.revert({t});
-        EXPECT_TRUE(reverted.isEmpty()) << id << ": " << reverted.value(t->id()).toStdString();
-        EXPECT_FALSE(engine.backups().contains(t->id())) << id;
-        const BackupStore::States after = TweakEngine::capture(*t);
-        EXPECT_TRUE(sameWhereCaptured(before, after)) << id << " was not restored";
-        bool allCaptured = true;
-        for (qsizetype i = 0; i < before.size(); ++i)
-            allCaptured = allCaptured && (before[i] || !t->actions()[i]->hasState());
-        if (allCaptured) {
-            EXPECT_EQ(engine.isApplied(*t), wasApplied) << id;
-        }
-    }
+    const auto reverted = engine.revert({t});
+    EXPECT_TRUE(reverted.isEmpty()) << reverted.value(t->id()).toStdString();
     EXPECT_TRUE(engine.backups().entries().isEmpty());
-    EXPECT_GE(engine.history().entries().size(), 2 * engine.tweaks().size());
+    EXPECT_TRUE(sameWhereCaptured(before, TweakEngine::capture(*t))) << "was not restored";
+    bool allCaptured = true;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        allCaptured = allCaptured && (before[i] || !t->actions()[i]->hasState());
+    if (allCaptured) {
+        EXPECT_EQ(engine.isApplied(*t), wasApplied);
+    }
+    const QList<ChangeEntry> history = engine.history().entries();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].kind, "Reverted");
+    EXPECT_EQ(history[1].kind, "Applied");
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalog, ShippedTweak, ::testing::ValuesIn(ShippedTweak::ids()),
+                         [](const ::testing::TestParamInfo<QString> &info) {
+                             QString name = info.param;
+                             name.replace(QLatin1Char('-'), QLatin1Char('_'));
+                             return name.toStdString();
+                         });

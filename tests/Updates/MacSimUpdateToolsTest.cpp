@@ -11,6 +11,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &data, QFile::Permissions perms = QFile::ReadOwner | QFile::WriteOwner)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    f.close();
+    f.setPermissions(perms);
+}
+
+} // namespace
+
 TEST(MacSimDitto, UnpacksKeepingModesAndLinks)
 {
     SimMac mac;
@@ -60,11 +76,8 @@ TEST(MacSimXattr, RemovesQuarantineFromAWholeBundle)
 {
     SimMac mac;
     const QString app = mac.tempDir() + "/Game.app";
-    QDir().mkpath(app + "/Contents/MacOS");
-    QFile f(app + "/Contents/MacOS/Game");
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
     const QString exe = app + "/Contents/MacOS/Game";
+    writeFile(exe, {});
     for (const QString &p : {app, exe})
         ASSERT_EQ(mac.tool("xattr", {"-w", "com.apple.quarantine", "0081;5f", p}).status, 0);
     ASSERT_EQ(mac.tool("xattr", {"-w", "com.example.keep", "1", exe}).status, 0);
@@ -81,14 +94,10 @@ TEST(MacSimOpen, RecordsWhatItOpensAndStartsApplications)
 {
     SimMac mac;
     const QString app = mac.tempDir() + "/Demo.app";
-    QDir().mkpath(app + "/Contents/MacOS");
-    QFile exe(app + "/Contents/MacOS/Demo");
-    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
-    exe.write("#!/bin/sh\ntouch \"$(dirname \"$0\")/../ran\"\n");
-    exe.close();
-    exe.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(app + "/Contents/MacOS/Demo", "#!/bin/sh\ntouch \"$(dirname \"$0\")/../ran\"\n",
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString doc = mac.tempDir() + "/notes.txt";
-    QFile(doc).open(QIODevice::WriteOnly);
+    writeFile(doc, "notes");
 
     EXPECT_EQ(mac.tool("open", {app}).status, 0);
     EXPECT_EQ(mac.tool("open", {"https://zorvek.dev/help"}).status, 0);

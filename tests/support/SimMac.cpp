@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QSaveFile>
 
 #include <gtest/gtest.h>
 
@@ -66,9 +67,13 @@ QJsonObject SimMac::state(const QString &name) const
 
 void SimMac::setState(const QString &name, const QJsonObject &state)
 {
-    QFile f(stateFile(m_root, name));
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Replaced whole, as macsim does, so that a program watching the file never
+    // reads half of it.
+    QSaveFile f(stateFile(m_root, name));
+    if (f.open(QIODevice::WriteOnly)) {
         f.write(QJsonDocument(state).toJson());
+        f.commit();
+    }
 }
 
 void SimMac::updateState(const QString &name, const std::function<void(QJsonObject &)> &change)

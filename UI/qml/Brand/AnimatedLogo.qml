@@ -1,0 +1,149 @@
+import QtQuick
+import QtQuick.Shapes
+import Zorvek
+
+// The mark above the wordmark. Each time it comes on screen it plays its entrance
+// (bars spring in, a flash of glow, the letters rise), then idles with a breathing
+// glow and a sheen across the bars; with motion off it is shown at rest.
+Item {
+    id: logo
+    property real markWidth: 210
+    // The state over time; the gallery and the tests hold it at chosen moments.
+    readonly property alias timeline: timeline
+
+    readonly property real unit: markWidth / 552
+    readonly property real markHeight: markWidth * 349 / 552
+    readonly property real wordWidth: 1.34 * markWidth
+    readonly property real wordHeight: wordWidth * 164 / 740
+
+    implicitWidth: Math.max(markWidth, wordWidth)
+    implicitHeight: column.implicitHeight
+
+    LogoTimeline { id: timeline }
+
+    FrameAnimation {
+        running: timeline.running
+        onTriggered: timeline.time += frameTime
+    }
+
+    Component.onCompleted: if (visible) timeline.start(Motion.on)
+    onVisibleChanged: visible ? timeline.start(Motion.on) : timeline.stop()
+    Component.onDestruction: timeline.stop()
+
+    Column {
+        id: column
+        anchors.centerIn: parent
+        spacing: 0.2 * logo.markWidth
+
+        Item {
+            id: markRow
+            width: logo.markWidth
+            height: logo.markHeight
+            anchors.horizontalCenter: parent.horizontalCenter
+
+            Shape {
+                id: halo
+                width: 2.2 * logo.markWidth
+                height: width
+                anchors.centerIn: parent
+                opacity: timeline.halo
+                ShapePath {
+                    strokeWidth: -1
+                    fillGradient: RadialGradient {
+                        centerX: halo.width / 2
+                        centerY: halo.height / 2
+                        focalX: centerX
+                        focalY: centerY
+                        centerRadius: 1.05 * logo.markWidth
+                        focalRadius: 0
+                        GradientStop { position: 0; color: Theme.alpha(Theme.accent, 0.28) }
+                        GradientStop { position: 1; color: Theme.alpha(Theme.accent, 0) }
+                    }
+                    startX: 0; startY: 0
+                    PathLine { x: halo.width; y: 0 }
+                    PathLine { x: halo.width; y: halo.height }
+                    PathLine { x: 0; y: halo.height }
+                    PathLine { x: 0; y: 0 }
+                }
+            }
+
+            NeonBloom {
+                anchors.fill: parent
+                intensity: timeline.glow
+                spread: timeline.spread
+                radius: 0.022 * logo.markWidth
+
+                Repeater {
+                    // Each bar slides in from its own side.
+                    model: [{ outline: "barLeft", x: -40, y: 90 },
+                            { outline: "barCenter", x: 40, y: -90 },
+                            { outline: "barRight", x: -40, y: 90 }]
+                    VectorShape {
+                        required property var modelData
+                        required property int index
+                        readonly property real progress: timeline.bars[index]
+                        width: markRow.width
+                        height: markRow.height
+                        outline: modelData.outline
+                        color: index < 2 ? Theme.accent : "white"
+                        opacity: Math.max(0, Math.min(1, progress))
+                        transform: Translate {
+                            x: (1 - progress) * modelData.x * logo.unit
+                            y: (1 - progress) * modelData.y * logo.unit
+                        }
+                    }
+                }
+            }
+
+            // The bars at rest, as the mask that keeps the sheen on them.
+            Item {
+                id: restingBars
+                anchors.fill: parent
+                Repeater {
+                    model: ["barLeft", "barCenter", "barRight"]
+                    VectorShape {
+                        required property string modelData
+                        width: markRow.width
+                        height: markRow.height
+                        outline: modelData
+                    }
+                }
+            }
+
+            ShaderEffect {
+                anchors.fill: parent
+                property real band: timeline.sheen
+                property var mask: ShaderEffectSource {
+                    sourceItem: restingBars
+                    hideSource: true
+                }
+                visible: band > -300 && band < 900
+                fragmentShader: "qrc:/Zorvek/Brand/Sheen.frag.qsb"
+            }
+        }
+
+        NeonBloom {
+            width: logo.wordWidth
+            height: logo.wordHeight
+            anchors.horizontalCenter: parent.horizontalCenter
+            intensity: 0.35 * timeline.glow
+            spread: 1
+            radius: 0.015 * logo.markWidth
+
+            Repeater {
+                model: 6
+                VectorShape {
+                    required property int index
+                    readonly property real progress: timeline.letters[index]
+                    width: logo.wordWidth
+                    height: logo.wordHeight
+                    outline: "glyph" + index
+                    color: accent ? Theme.accent : "white"
+                    fillRule: Qt.OddEvenFill
+                    opacity: Math.max(0, Math.min(1, progress))
+                    transform: Translate { y: (1 - progress) * logo.wordWidth * 46 / 740 }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,174 @@
+// ps: this machine's real processes, read from /proc, in macOS's format.
+// Columns come from -o keywords; each keyword is one entry of kColumns.
+#include "MacSim.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <unistd.h>
+
+using namespace MacSim;
+
+namespace {
+
+struct Process
+{
+    int pid = 0;
+    double pcpu = 0;    // CPU share over the process's life, percent of one CPU
+    QString name;       // the executable's name (-c)
+    QString command;    // argv[0]
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString baseName(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+std::optional<Process> readProcess(int pid, double uptime, double ticksPerSecond, const QString &self)
+{
+    const QString dir = QStringLiteral("/proc/%1/").arg(pid);
+    const QByteArray stat = readFile(dir + QStringLiteral("stat"));
+    const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+    if (open < 0 || close < open)
+        return std::nullopt;
+    const QString comm = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
+    // Fields after the command: state ppid ... utime (12th) stime (13th) ... starttime (20th).
+    const QList<QByteArray> f = stat.mid(close + 2).split(' ');
+    if (f.size() < 20)
+        return std::nullopt;
+    Process p;
+    p.pid = pid;
+    const double cpuSeconds = (f[11].toDouble() + f[12].toDouble()) / ticksPerSecond;
+    const double elapsed = uptime - f[19].toDouble() / ticksPerSecond;
+    p.pcpu = elapsed > 0 ? cpuSeconds / elapsed * 100 : 0;
+
+    const QByteArray cmdline = readFile(dir + QStringLiteral("cmdline"));
+    p.command = QString::fromUtf8(cmdline.left(cmdline.indexOf('\0')));
+    QString exe = QFile::symLinkTarget(dir + QStringLiteral("exe"));
+    if (exe.endsWith(QLatin1String(" (deleted)")))
+        exe.chop(10);
+    if (pid == ::getpid())
+        p.name = QStringLiteral("ps"); // this listing, however macsim was started
+    else if (f[0] == "Z")
+        p.name = QStringLiteral("<defunct>");
+    else if (!exe.isEmpty() && exe == self && !p.command.isEmpty())
+        p.name = baseName(p.command); // a simulated tool: the name it was called under
+    else if (!exe.isEmpty())
+        p.name = baseName(exe);
+    else
+        p.name = comm;
+    if (p.command.isEmpty())
+        p.command = QStringLiteral("(%1)").arg(comm);
+    return p;
+}
+
+QList<Process> processes()
+{
+    const double ticks = double(::sysconf(_SC_CLK_TCK));
+    const QByteArray up = readFile(QStringLiteral("/proc/uptime"));
+    const double uptime = up.left(up.indexOf(' ')).toDouble();
+    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    QList<Process> list;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool ok = false;
+        const int pid = entry.toInt(&ok);
+        if (!ok)
+            continue;
+        if (const std::optional<Process> p = readProcess(pid, uptime, ticks, self))
+            list << *p;
+    }
+    std::sort(list.begin(), list.end(), [](const Process &a, const Process &b) { return a.pid < b.pid; });
+    return list;
+}
+
+struct Column
+{
+    const char *keyword;
+    const char *title;
+    bool rightAligned;
+    QString (*value)(const Process &, bool nameOnly);
+};
+
+const Column kColumns[] = {
+    {"pcpu", "%CPU", true, [](const Process &p, bool) { return QString::number(p.pcpu, 'f', 1); }},
+    {"comm", "COMM", false, [](const Process &p, bool nameOnly) { return nameOnly ? p.name : p.command; }},
+};
+
+const Column *column(const QString &keyword)
+{
+    for (const Column &c : kColumns)
+        if (keyword == QLatin1String(c.keyword))
+            return &c;
+    return nullptr;
+}
+
+QString cell(const Column &c, const QString &text, bool last)
+{
+    if (c.rightAligned)
+        return text.rightJustified(5);
+    return last ? text : text.leftJustified(5);
+}
+
+int run(Context &ctx)
+{
+    bool nameOnly = false, byCpu = false;
+    QList<std::pair<const Column *, QString>> columns; // with the header each asks for
+    for (qsizetype i = 0; i < ctx.args.size(); ++i) {
+        const QString &a = ctx.args[i];
+        if (!a.startsWith(QLatin1Char('-')))
+            continue;
+        for (qsizetype j = 1; j < a.size(); ++j) {
+            const QChar flag = a[j];
+            if (flag == QLatin1Char('c'))
+                nameOnly = true;
+            else if (flag == QLatin1Char('r'))
+                byCpu = true;
+            else if (flag == QLatin1Char('o')) {
+                const QString list = j + 1 < a.size() ? a.mid(j + 1) : ctx.args.value(++i);
+                for (const QString &spec : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+                    const qsizetype eq = spec.indexOf(QLatin1Char('='));
+                    const QString keyword = eq < 0 ? spec : spec.left(eq);
+                    const Column *c = column(keyword);
+                    if (!c) {
+                        err(QStringLiteral("ps: %1: keyword not found\n").arg(keyword));
+                        return 1;
+                    }
+                    columns.append({c, eq < 0 ? QString::fromLatin1(c->title) : spec.mid(eq + 1)});
+                }
+                break;
+            }
+        }
+    }
+    if (columns.isEmpty())
+        columns = {{column("pcpu"), "%CPU"}, {column("comm"), "COMM"}};
+
+    QList<Process> list = processes();
+    if (byCpu)
+        std::stable_sort(list.begin(), list.end(), [](const Process &a, const Process &b) { return a.pcpu > b.pcpu; });
+    QString text;
+    const bool header = std::any_of(columns.begin(), columns.end(), [](const auto &c) { return !c.second.isEmpty(); });
+    const auto line = [&](const std::function<QString(const Column &, const QString &)> &content) {
+        QStringList cells;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            cells << cell(*columns[i].first, content(*columns[i].first, columns[i].second), i + 1 == columns.size());
+        text += cells.join(QLatin1Char(' ')) + QLatin1Char('\n');
+    };
+    if (header)
+        line([](const Column &, const QString &title) { return title; });
+    for (const Process &p : list)
+        line([&](const Column &c, const QString &) { return c.value(p, nameOnly); });
+    out(text);
+    return 0;
+}
+
+} // namespace
+
+MACSIM_TOOL(QStringLiteral("ps"), {QStringLiteral("/bin/ps")}, run, nullptr);
