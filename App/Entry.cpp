@@ -1,6 +1,8 @@
 #include "Entry.h"
 
 #include "Console.h"
+#include "DMGGuideView.h"
+#include "OffscreenSession.h"
 #include "StatusReport.h"
 
 #include "Platform/SystemRoot.h"
@@ -49,8 +51,10 @@ int main(int argc, char **argv)
         return StatusReport::change(*id, true);
     if (const auto id = valueAfter(args, QStringLiteral("--revert")))
         return StatusReport::change(*id, false);
-    if (valueAfter(args, QStringLiteral("--render-dmg-guide")))
-        return notAvailable(QStringLiteral("--render-dmg-guide"));
+    if (const auto path = valueAfter(args, QStringLiteral("--render-dmg-guide"))) {
+        OffscreenSession session(argc, argv);
+        return DMGGuideView::render(*path);
+    }
     if (args.contains(QStringLiteral("--diagnose")))
         return notAvailable(QStringLiteral("--diagnose"));
     if (valueAfter(args, QStringLiteral("--ask")))
