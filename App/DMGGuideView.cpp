@@ -14,8 +14,6 @@ int render(const QString &path)
     ZorFont::registerFonts();
     QQmlEngine engine;
     OffscreenWindow window(engine, QUrl(QStringLiteral("qrc:/zorvek/app/DMGGuideView.qml")), {}, size, scale);
-    if (!window.error().isEmpty())
-        qWarning("%s", qPrintable(window.error()));
     const QByteArray png = OffscreenWindow::png(window.capture());
     if (png.isEmpty()) {
         Console::line(QStringLiteral("Could not render the guide."));

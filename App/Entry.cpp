@@ -3,7 +3,9 @@
 #include "Console.h"
 #include "DMGGuideView.h"
 #include "OffscreenSession.h"
+#include "Snapshot.h"
 #include "StatusReport.h"
+#include "ZorvekApp.h"
 
 #include "Platform/SystemRoot.h"
 
@@ -59,10 +61,12 @@ int main(int argc, char **argv)
         return notAvailable(QStringLiteral("--diagnose"));
     if (valueAfter(args, QStringLiteral("--ask")))
         return notAvailable(QStringLiteral("--ask"));
-    if (valueAfter(args, QStringLiteral("--snapshot")))
-        return notAvailable(QStringLiteral("--snapshot"));
-    Console::line(QStringLiteral("The graphical application is not available yet."));
-    return 0;
+    if (const auto dir = valueAfter(args, QStringLiteral("--snapshot"))) {
+        OffscreenSession session(argc, argv);
+        Snapshot::run(*dir);
+        return 0;
+    }
+    return ZorvekApp::main(argc, argv);
 }
 
 } // namespace Entry

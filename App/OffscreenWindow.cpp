@@ -38,13 +38,16 @@ OffscreenWindow::OffscreenWindow(QQmlEngine &engine, const QUrl &view, const QVa
     if (!m_view) {
         delete object;
         if (m_error.isEmpty())
-            m_error = view.toString() + QStringLiteral(" is not a view");
+            m_error = QStringLiteral("not a view");
+        qWarning("%s: %s", qPrintable(view.toString()), qPrintable(m_error));
         return;
     }
     m_view->setParentItem(m_window->contentItem());
     m_view->setSize(size);
     if (!prepareTarget())
         m_error = QStringLiteral("no OpenGL context to draw with");
+    if (!m_error.isEmpty())
+        qWarning("%s: %s", qPrintable(view.toString()), qPrintable(m_error));
 }
 
 bool OffscreenWindow::prepareTarget()
