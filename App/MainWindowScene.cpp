@@ -58,7 +58,9 @@ void MainWindowScene::build()
     // A window opened again comes back where the last one was.
     if (m_lastGeometry.isValid())
         m_window->setGeometry(m_lastGeometry);
-    connect(m_window, &QQuickWindow::closing, this, [this] {
+    connect(m_window, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (visible)
+            return;
         m_lastGeometry = m_window->geometry();
         // Once the close has gone through; the window is deleted from the event loop.
         QMetaObject::invokeMethod(this, &MainWindowScene::windowClosed, Qt::QueuedConnection);

@@ -2,13 +2,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 class AppModel;
 class QQmlEngine;
-class QQuickWindow;
 
 // The scene of the main window, id "main": at most one window titled "Zorvek",
 // 1440 × 900 when first made and never smaller than 1200 × 780, hosting the

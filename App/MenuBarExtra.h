@@ -3,13 +3,13 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QString>
 
 #include <memory>
 
 class AppModel;
 class QQmlEngine;
-class QQuickWindow;
 class QSystemTrayIcon;
 
 // The menu-bar extra as an item of the desktop's system tray: in the tray while
