@@ -7,11 +7,12 @@
 
 #include "Platform/Application.h"
 #include "Platform/SingleInstance.h"
-#include "Platform/SystemRoot.h"
 #include "System/Paths.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
+
+#include <unistd.h>
 
 int ZorvekApp::main(int &argc, char **argv)
 {
@@ -30,7 +31,8 @@ int ZorvekApp::main(int &argc, char **argv)
 
 QString ZorvekApp::instanceName()
 {
-    const QByteArray key = QByteArray::number(SystemRoot::userId()) + ':' + Paths::support().toUtf8();
+    // The channel is this machine's, so the real user counts, not a simulated one.
+    const QByteArray key = QByteArray::number(getuid()) + ':' + Paths::support().toUtf8();
     return QStringLiteral("zorvek-")
            + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16));
 }
