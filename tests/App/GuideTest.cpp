@@ -16,13 +16,13 @@
 
 namespace {
 
-struct Run
+struct GuideRun
 {
     int status = -1;
     QString out;
 };
 
-Run renderGuide(const QString &path)
+GuideRun renderGuide(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), {QStringLiteral("--render-dmg-guide"), path});
@@ -45,7 +45,7 @@ TEST(Guide, DrawnAtScaleTwoInTheStoredThemeWithItsGlows)
         SimMac mac;
         ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "theme", "-string", theme}).status, 0);
         const QString path = mac.tempDir() + "/guide.png";
-        const Run r = renderGuide(path);
+        const GuideRun r = renderGuide(path);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, path + "\n");
 
@@ -70,7 +70,7 @@ TEST(Guide, AFileThatCannotBeWrittenEndsWithStatusOne)
     SimMac mac;
     for (const QString &path : {mac.tempDir() + "/missing/guide.png", mac.tempDir()}) {
         SCOPED_TRACE(path.toStdString());
-        const Run r = renderGuide(path);
+        const GuideRun r = renderGuide(path);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.out, "Could not write the guide to " + path + ".\n");
     }
