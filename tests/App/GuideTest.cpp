@@ -57,11 +57,10 @@ TEST(Guide, DrawnAtScaleTwoInTheStoredThemeWithItsGlows)
         const QString other = theme == "dark" ? "extreme" : "dark";
         EXPECT_GT(pixelsNear(image, accentOf(theme), 3), 4 * 4 * 1200);
         EXPECT_EQ(pixelsNear(image, accentOf(other), 3), 0);
-        // The circles' glow: accent shades fading into the backdrop around them. A
-        // renderer that drops shadows leaves only the circles' antialiased rims.
-        const QColor accent = accentOf(theme);
-        const QColor halfway((accent.red() + 10) / 4, (accent.green() + 10) / 4, (accent.blue() + 10) / 4);
-        EXPECT_GT(pixelsNear(image, halfway, 12), 3000);
+        // The circles' glow: accent shades fading into the backdrop around them
+        // (about 10000 pixels). Without it only the circles' rims and the logo's
+        // bloom show such shades (about 3000).
+        EXPECT_GT(faintPixels(image, accentOf(theme)), 6000);
     }
 }
 

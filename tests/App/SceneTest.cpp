@@ -34,9 +34,10 @@ void settle(int ms = 50)
 {
     QElapsedTimer t;
     t.start();
-    do
+    do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    while (t.elapsed() < ms);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (t.elapsed() < ms);
 }
 
 // "menuBar" as stored: absent, a truth value, or a text (which counts as on).
@@ -52,6 +53,24 @@ class Scene : public ::testing::Test
 {
 protected:
     Scene() { qapp.setQuitOnLastWindowClosed(false); }
+    ~Scene() override
+    {
+        if (!m_app)
+            return;
+        m_app.reset();
+        // The store's start-up work runs on in the background; it must not outlive
+        // the simulated Mac it works on.
+        AppModel::shared()->waitForEngine();
+        AppModel::shared()->waitForBackground();
+    }
+
+    // The application as the process entry starts it, with both scenes built.
+    ZorvekApp &launch()
+    {
+        m_app = std::make_unique<ZorvekApp>();
+        m_app->launch();
+        return *m_app;
+    }
 
     // The view the window's root now hosts.
     static QQuickItem *rootView(QQuickWindow *window)
@@ -65,6 +84,14 @@ protected:
     char name[8] = "scenes";
     char *argv[1] = {name};
     QApplication qapp{argc, argv};
+
+private:
+    std::unique_ptr<ZorvekApp> m_app;
+};
+
+// Closing the window with the menu-bar mode on or off.
+class SceneClose : public Scene, public ::testing::WithParamInterface<bool>
+{
 };
 
 } // namespace
@@ -104,7 +131,7 @@ TEST_F(Scene, DelegateMakesTheApplicationRegularAtLaunchAndReopen)
 
 TEST_F(Scene, MenuBarStateWritesTheSettingOnlyOnAChange)
 {
-    MenuBarState *state = AppModel::shared()->menuBar();
+    MenuBarState *state = launch().menuBar();
     ASSERT_TRUE(state->value()) << "absent counts as on";
     QSignalSpy changes(state, &MenuBarState::valueChanged);
 
@@ -125,8 +152,7 @@ TEST_F(Scene, MenuBarStateWritesTheSettingOnlyOnAChange)
 
 TEST_F(Scene, LaunchOpensTheMainWindowAndTheMenuBarItem)
 {
-    ZorvekApp app;
-    app.launch();
+    ZorvekApp &app = launch();
     QQuickWindow *window = app.mainWindow().window();
     ASSERT_NE(window, nullptr) << app.mainWindow().error().toStdString();
     EXPECT_TRUE(window->isVisible());
@@ -144,31 +170,29 @@ TEST_F(Scene, LaunchOpensTheMainWindowAndTheMenuBarItem)
     EXPECT_EQ(app.menuBarExtra().toolTip(), "Zorvek");
 }
 
-TEST_F(Scene, ClosingTheWindowFollowsTheMenuBarMode)
+TEST_P(SceneClose, ClosingTheWindowFollowsTheMenuBarMode)
 {
-    struct Case { bool menuBar; Policy after; bool terminates; };
-    for (const Case &c : {Case{true, Policy::accessory, false}, Case{false, Policy::regular, true}}) {
-        SCOPED_TRACE(c.menuBar ? "menu-bar mode on" : "menu-bar mode off");
-        storeMenuBar(c.menuBar);
-        ZorvekApp app;
-        app.launch();
-        ASSERT_NE(app.mainWindow().window(), nullptr);
-        app.mainWindow().window()->close();
-        settle();
-        EXPECT_EQ(app.mainWindow().window(), nullptr) << "a closed window is gone with its views";
-        EXPECT_EQ(Application::shared().policy(), c.after);
-        EXPECT_EQ(Application::shared().terminating(), c.terminates);
-        EXPECT_EQ(app.menuBarExtra().shown(), c.menuBar);
-    }
+    const bool menuBar = GetParam();
+    storeMenuBar(menuBar);
+    ZorvekApp &app = launch();
+    ASSERT_NE(app.mainWindow().window(), nullptr);
+    app.mainWindow().window()->close();
+    settle();
+    EXPECT_EQ(app.mainWindow().window(), nullptr) << "a closed window is gone with its views";
+    EXPECT_EQ(Application::shared().policy(), menuBar ? Policy::accessory : Policy::regular);
+    EXPECT_EQ(Application::shared().terminating(), !menuBar);
+    EXPECT_EQ(app.menuBarExtra().shown(), menuBar);
 }
+
+INSTANTIATE_TEST_SUITE_P(MenuBarMode, SceneClose, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "On" : "Off"; });
 
 TEST_F(Scene, ASecondStartReopensTheRunningWindow)
 {
     SingleInstance instance(ZorvekApp::instanceName());
     ASSERT_TRUE(instance.claim());
-    ZorvekApp app;
+    ZorvekApp &app = launch();
     QObject::connect(&instance, &SingleInstance::reopenRequested, &app, &ZorvekApp::reopen);
-    app.launch();
     QQuickWindow *first = app.mainWindow().window();
     ASSERT_NE(first, nullptr);
     first->setGeometry(QRect(40, 50, 1300, 800));
@@ -195,8 +219,7 @@ TEST_F(Scene, ASecondStartReopensTheRunningWindow)
 
 TEST_F(Scene, AThemeChangeRebuildsTheViewsInTheSameWindow)
 {
-    ZorvekApp app;
-    app.launch();
+    ZorvekApp &app = launch();
     QQuickWindow *window = app.mainWindow().window();
     ASSERT_NE(window, nullptr);
     app.menuBarExtra().togglePanel();
@@ -229,8 +252,7 @@ TEST_F(Scene, AThemeChangeRebuildsTheViewsInTheSameWindow)
 
 TEST_F(Scene, TheMenuBarItemFollowsTheMode)
 {
-    ZorvekApp app;
-    app.launch();
+    ZorvekApp &app = launch();
     MenuBarExtra &extra = app.menuBarExtra();
     ASSERT_TRUE(extra.inserted());
     ASSERT_TRUE(extra.shown());
