@@ -296,8 +296,9 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
             continue;
         }
         QLocalServer running;
-        if (c.first == gui)
+        if (c.first == gui) {
             ASSERT_TRUE(running.listen(ZorvekApp::instanceName()));
+        }
         const Outcome r = zorvek(c.args, mac.tempDir());
         EXPECT_EQ(r.status, 0);
         if (c.first == gui) {
