@@ -129,6 +129,26 @@ bool trashItem(const QString &path)
     return QFile::moveToTrash(path);
 }
 
+std::optional<QString> applicationPath(const QString &bundleIdentifier)
+{
+    const QStringList folders = {QStringLiteral("/Applications"), QStringLiteral("/Applications/Utilities"),
+                                 QStringLiteral("/System/Applications"),
+                                 QStringLiteral("/System/Applications/Utilities")};
+    const auto find = [&](const QString &macFolder, const QString &folder) -> std::optional<QString> {
+        const QStringList bundles = QDir(folder).entryList({QStringLiteral("*.app")}, QDir::Dirs, QDir::Name);
+        for (const QString &name : bundles)
+            if (AppBundle::infoOf(folder + QLatin1Char('/') + name).value(QStringLiteral("CFBundleIdentifier"))
+                == bundleIdentifier)
+                return macFolder + QLatin1Char('/') + name;
+        return std::nullopt;
+    };
+    for (const QString &f : folders)
+        if (auto found = find(f, SystemRoot::path(f)))
+            return found;
+    const QString home = SystemRoot::homePath(QStringLiteral("Applications"));
+    return find(home, home);
+}
+
 bool openSettings(const QString &pane)
 {
     return open(QStringLiteral("settings"), pane, QUrl(QStringLiteral("x-apple.systempreferences:") + pane));

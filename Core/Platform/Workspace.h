@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The desktop's services: opening settings panes, the user's Trash and the
 // applications running now.
 namespace Workspace {
@@ -24,6 +26,11 @@ QList<RunningApplication> runningApplications();
 // Finder gives it ("Report 2.pdf"); otherwise the platform's Trash. False when
 // the item could not be moved; it is then left where it is.
 bool trashItem(const QString &path);
+
+// The installed application bundle with this identifier, as a macOS path: looked
+// for in /Applications, /Applications/Utilities, /System/Applications,
+// /System/Applications/Utilities and the user's Applications folder, in that order.
+std::optional<QString> applicationPath(const QString &bundleIdentifier);
 
 // Opens a pane of System Settings by its identifier
 // ("com.apple.LoginItems-Settings.extension"). On a simulated Mac nothing opens:
