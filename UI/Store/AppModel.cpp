@@ -43,6 +43,8 @@ AppModel::AppModel(Services services, QObject *parent)
     , m_services(std::move(services))
 {
     m_background.setThreadPriority(QThread::LowPriority);
+    // The jobs mostly wait for system tools; a few may overlap even on a small machine.
+    m_background.setMaxThreadCount(qMax(4, QThread::idealThreadCount()));
     build();
 }
 
@@ -58,10 +60,25 @@ AppModel *AppModel::shared()
     return store;
 }
 
+Page AppModel::startPage()
+{
+    return Page::start(AppSettings::text(QStringLiteral("startPage"), QString()));
+}
+
+void AppModel::waitForEngine()
+{
+    m_queue->wait();
+}
+
+void AppModel::waitForBackground()
+{
+    m_background.waitForDone();
+}
+
 void AppModel::build()
 {
     // 1-2: the start page; the published fields have their first values already.
-    m_page = Page::start(AppSettings::text(QStringLiteral("startPage"), QString()));
+    m_page = startPage();
     // 3
     m_crashes = new CrashModel(this);
     m_account = new AccountModel(this);
@@ -320,6 +337,8 @@ MascotMood AppModel::mascotMood() const
 
 void AppModel::moodInputsChanged()
 {
+    if (m_moodHeld)
+        return;
     const MascotMood mood = mascotMood();
     if (mood == m_mood)
         return;

@@ -124,6 +124,15 @@ public:
     // The graphical application's store, built on first use and kept for the process.
     static AppModel *shared();
 
+    // The page the "startPage" setting names, else the System Monitor.
+    static Page startPage();
+
+    // Blocks until the engine work or the background work asked for so far has
+    // finished; their results are then queued for the main thread (tests,
+    // command-line modes).
+    void waitForEngine();
+    void waitForBackground();
+
     // --- Navigation
     Page page() const { return m_page; }
     void setPage(const Page &page);
@@ -362,6 +371,7 @@ private:
     quint64 m_healthStarted = 0;  // health runs started
     quint64 m_healthShown = 0;    // the run whose report is published
     MascotMood m_mood;
+    bool m_moodHeld = false; // while a batch's completion changes several inputs
 
     // Last, so that they finish their work while everything above still exists.
     std::unique_ptr<SerialQueue> m_queue;

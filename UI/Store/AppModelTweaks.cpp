@@ -267,8 +267,12 @@ void AppModel::changeBusy(const QList<TweakItem> &items, int delta)
 
 void AppModel::finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done)
 {
+    // The mascot goes from working straight to the batch's outcome.
+    m_moodHeld = true;
     changeBusy(items, -1);
     report(items, errors, apply);
+    m_moodHeld = false;
+    moodInputsChanged();
     refresh();
     for (const TweakItem &i : items)
         m_unreadBack.insert(i.id(), m_refreshTicket);
