@@ -315,7 +315,7 @@ void AppModel::openSystemInformation()
 void AppModel::setTheme(const QString &name)
 {
     AppSettings::instance()->write(QStringLiteral("theme"), name);
-    Theme::current();
+    // Builds the palette from the stored setting on its first use, then overwrites it.
     Theme::apply(name);
     ++m_themeVersion;
     emit themeVersionChanged();
