@@ -52,8 +52,9 @@ CrashReport::Kind kindOf(const QString &bugType, const QString &lowerName)
 }
 
 // The kernel extensions named after the backtrace marker: at most four
-// identifiers outside Apple's own, unique, in character order. Dependency
-// lines count by the kext they name, so Apple's own stay out.
+// identifiers outside Apple's own, unique, in character order. A line with
+// white space inside is not a kext of the backtrace (a "dependency:" line, or
+// the "last started kext" and loaded-kext lines that follow the block).
 std::optional<QString> kexts(const QString &text)
 {
     const qsizetype marker = text.indexOf(kKextMarker);
@@ -76,12 +77,9 @@ std::optional<QString> kexts(const QString &text)
         const QList<QStringView> pieces = trimmed(line).split(QLatin1Char('('), Qt::SkipEmptyParts);
         if (pieces.isEmpty())
             continue;
-        QStringView id = trimmed(pieces.front());
-        // A labelled line ("dependency: com.apple.iokit.IOPCIFamily") names the kext after its label.
-        const qsizetype colon = id.indexOf(QLatin1Char(':'));
-        if (colon > 0 && !id.first(colon).contains(QLatin1Char('.')) && !id.first(colon).contains(QLatin1Char(' ')))
-            id = trimmed(id.sliced(colon + 1));
-        if (!id.isEmpty() && !id.startsWith(QLatin1String("com.apple")) && id.contains(QLatin1Char('.')))
+        const QStringView id = trimmed(pieces.front());
+        if (!id.isEmpty() && !id.startsWith(QLatin1String("com.apple")) && id.contains(QLatin1Char('.'))
+            && std::none_of(id.begin(), id.end(), [](QChar c) { return c.isSpace(); }))
             ids.append(id.toString());
     }
     std::sort(ids.begin(), ids.end());
