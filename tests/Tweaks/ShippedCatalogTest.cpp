@@ -1,6 +1,7 @@
 #include "support/SimMac.h"
 #include "Tweaks/Catalog.h"
 #include "Tweaks/CatalogError.h"
+#include "Tweaks/PmsetAction.h"
 #include "Tweaks/TweakEngine.h"
 
 #include <QSet>
@@ -107,3 +108,50 @@ INSTANTIATE_TEST_SUITE_P(Catalog, ShippedTweak, ::testing::ValuesIn(ShippedTweak
                              name.replace(QLatin1Char('-'), QLatin1Char('_'));
                              return name.toStdString();
                          });
+
+// The whole catalog as the program's "apply all that fit" would send it: one batch
+// on a desktop, one password prompt, each restart once, and back again.
+TEST(ShippedCatalog, EveryTweakThatFitsADesktopAppliesAndRevertsInOneBatch)
+{
+    SimMac mac("intel-desktop");
+    qunsetenv("ZORVEK_CATALOG");
+    TweakEngine engine;
+    const QJsonObject machine = mac.state("machine");
+    const QMap<QString, QString> power = PmsetAction::current();
+    const auto fits = [&](const QString &tag) {
+        if (tag.startsWith("pmset:"))
+            return power.contains(tag.mid(6));
+        if (tag == "laptop" || tag == "desktop")
+            return machine.value("laptop").toBool() == (tag == "laptop");
+        if (tag == "applesilicon" || tag == "intel")
+            return machine.value("appleSilicon").toBool() == (tag == "applesilicon");
+        return tag != "hybrid" || machine.value("efficiencyCores").toInt() > 0;
+    };
+    QList<TweakPtr> batch;
+    QMap<QString, BackupStore::States> before;
+    for (const TweakPtr &t : engine.tweaks()) {
+        const QStringList tags = t->def().requires_.value_or(QStringList());
+        if (std::all_of(tags.cbegin(), tags.cend(), fits)) {
+            batch << t;
+            before.insert(t->id(), TweakEngine::capture(*t));
+        }
+    }
+    ASSERT_GE(batch.size(), 40);
+    EXPECT_TRUE(std::any_of(batch.cbegin(), batch.cend(), [](const TweakPtr &t) { return t->id() == "auto-power-off-off"; }));
+
+    mac.clearLog();
+    const auto applied = engine.apply(batch);
+    EXPECT_TRUE(applied.isEmpty()) << applied.keys().join(", ").toStdString();
+    for (const TweakPtr &t : std::as_const(batch))
+        EXPECT_TRUE(engine.isApplied(*t)) << t->id().toStdString();
+    EXPECT_EQ(mac.state("admin").value("prompts").toInt(), 1);
+    EXPECT_EQ(mac.runsOf("killall"), (QList<QStringList>{{"Dock"}, {"Finder"}, {"SystemUIServer"}}));
+
+    const auto reverted = engine.revert(batch);
+    EXPECT_TRUE(reverted.isEmpty()) << reverted.keys().join(", ").toStdString();
+    EXPECT_EQ(mac.state("admin").value("prompts").toInt(), 2);
+    for (const TweakPtr &t : std::as_const(batch))
+        EXPECT_TRUE(sameWhereCaptured(before.value(t->id()), TweakEngine::capture(*t))) << t->id().toStdString();
+    EXPECT_TRUE(engine.backups().entries().isEmpty());
+    EXPECT_EQ(engine.history().entries().size(), 2 * batch.size());
+}
