@@ -1,5 +1,5 @@
 #include "Monitor/CrashReports.h"
-#include "Printers.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
