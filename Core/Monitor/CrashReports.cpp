@@ -146,7 +146,8 @@ CrashReport parse(const QString &path, const QString &fileName, const QByteArray
     if (panic)
         report.app = QStringLiteral("macOS");
 
-    const ReportJson body(bodyText);
+    // Reading stops at the member that decides: the rest of a body is mostly threads or a stackshot.
+    const ReportJson body(bodyText, panic ? ReportJson::Until{"panicString", '"'} : ReportJson::Until{"exception", '{'});
     if (body.isObject()) {
         report.exception = exceptionOf(body);
         if (panic) {

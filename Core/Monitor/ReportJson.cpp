@@ -209,64 +209,65 @@ int hexValue(char c)
 
 } // namespace
 
-ReportJson::ReportJson(QByteArrayView text)
+ReportJson::ReportJson(QByteArrayView text, std::optional<Until> until)
 {
-    m_shape = read(text);
-    if (m_shape == Shape::NotObject)
-        m_members.clear();
+    m_end = read(text, until);
 }
 
-ReportJson::Shape ReportJson::read(QByteArrayView text)
+ReportJson::End ReportJson::read(QByteArrayView text, const std::optional<Until> &until)
 {
+    const auto ended = [](Step step) { return step == Step::Cut ? End::Cut : End::Broken; };
     Scanner s(text.data(), text.data() + text.size());
     s.skipSpace();
     if (s.atEnd() || *s.p != '{')
-        return Shape::NotObject;
+        return End::NotObject;
     ++s.p;
     s.skipSpace();
     if (s.atEnd())
-        return Shape::Cut;
+        return End::Cut;
     if (*s.p != '}') {
         for (;;) {
             const char *keyStart = s.p;
             const char *keyEnd = nullptr;
-            Step step = s.key(&keyEnd);
-            if (step != Step::Ok)
-                return step == Step::Cut ? Shape::Cut : Shape::NotObject;
+            if (const Step step = s.key(&keyEnd); step != Step::Ok)
+                return ended(step);
             const char *valueStart = s.p;
-            step = s.value();
-            if (step != Step::Ok)
-                return step == Step::Cut ? Shape::Cut : Shape::NotObject;
-            m_members.append({QByteArrayView(keyStart + 1, keyEnd), QByteArrayView(valueStart, s.p)});
+            if (const Step step = s.value(); step != Step::Ok)
+                return ended(step);
+            const Member member{QByteArrayView(keyStart + 1, keyEnd), QByteArrayView(valueStart, s.p)};
+            m_members.append(member);
+            if (until && member.value.front() == until->opener && sameKey(member.key, until->key))
+                return End::Stopped;
             s.skipSpace();
             if (s.atEnd())
-                return Shape::Cut;
+                return End::Cut;
             if (*s.p == '}')
                 break;
             if (*s.p++ != ',')
-                return Shape::NotObject;
+                return End::Broken;
             s.skipSpace();
             if (s.atEnd())
-                return Shape::Cut;
+                return End::Cut;
         }
     }
     ++s.p;
     s.skipSpace();
-    return s.atEnd() ? Shape::Object : Shape::NotObject;
+    return s.atEnd() ? End::Closed : End::Broken;
+}
+
+bool ReportJson::sameKey(QByteArrayView written, QByteArrayView key)
+{
+    if (written == key)
+        return true;
+    // A key written with escapes is compared by what it says.
+    return written.contains('\\') && decodeString('"' + written.toByteArray() + '"') == QString::fromUtf8(key);
 }
 
 std::optional<QByteArrayView> ReportJson::value(QByteArrayView key) const
 {
-    for (auto it = m_members.crbegin(); it != m_members.crend(); ++it) {
-        if (it->key == key)
-            return it->value;
-        // A key written with escapes is compared by what it says.
-        if (it->key.contains('\\')) {
-            const QByteArray literal = '"' + it->key.toByteArray() + '"';
-            if (decodeString(literal) == QString::fromUtf8(key))
-                return it->value;
-        }
-    }
+    for (const Member &m : m_members)
+        if (sameKey(m.key, key))
+            return m.value;
     return std::nullopt;
 }
 

@@ -6,38 +6,54 @@
 
 #include <optional>
 
-// The top-level members of a JSON object in a diagnostic report. The whole text
-// is checked against JSON's grammar, but only the members asked for are decoded,
-// so a large report body costs one pass. A text that is the start of an object
-// cut off by its end (a read limit, a report written half-way) keeps the members
-// completed before the cut. The reader keeps views into `text`: it must outlive it.
+// The top-level members of a JSON object in a diagnostic report, read in order
+// and decoded only when asked for. What was read counts even when the object is
+// cut off by the end of the text (a read limit, a report written half-way) or
+// stops being JSON; a caller that knows which member it is after can stop the
+// reading there, so a large body costs only the part before it. The reader keeps
+// views into `text`: it must outlive the reader.
 class ReportJson
 {
 public:
-    explicit ReportJson(QByteArrayView text);
+    // Stop after the first member named `key` whose value opens with `opener`.
+    struct Until
+    {
+        QByteArrayView key;
+        char opener; // '{' for an object, '"' for a string
+    };
 
-    // A JSON object, or the start of one cut off by the end of the text.
-    bool isObject() const { return m_shape != Shape::NotObject; }
-    bool isCut() const { return m_shape == Shape::Cut; }
+    // How the reading ended.
+    enum class End {
+        NotObject, // the text does not open an object
+        Closed,    // the object's closing brace, with nothing but white space after it
+        Stopped,   // at the member the caller asked for
+        Cut,       // the text ended inside the object
+        Broken,    // the text stopped being JSON
+    };
 
-    // The member's value when it is a JSON string (last one wins).
+    explicit ReportJson(QByteArrayView text, std::optional<Until> until = std::nullopt);
+
+    bool isObject() const { return m_end != End::NotObject; }
+    End end() const { return m_end; }
+
+    // The first member of that name, when it is a JSON string.
     std::optional<QString> string(QByteArrayView key) const;
-    // The member's value when it is a JSON object.
+    // The first member of that name, when it is a JSON object.
     std::optional<ReportJson> object(QByteArrayView key) const;
 
 private:
-    enum class Shape { NotObject, Object, Cut };
     struct Member
     {
         QByteArrayView key;   // quotes excluded, escapes not resolved
         QByteArrayView value; // the value's text
     };
 
-    Shape read(QByteArrayView text);
+    End read(QByteArrayView text, const std::optional<Until> &until);
     std::optional<QByteArrayView> value(QByteArrayView key) const;
+    static bool sameKey(QByteArrayView written, QByteArrayView key);
     // A well-formed JSON string literal, quotes included, as text.
     static QString decodeString(QByteArrayView literal);
 
-    Shape m_shape = Shape::NotObject;
+    End m_end = End::NotObject;
     QList<Member> m_members;
 };

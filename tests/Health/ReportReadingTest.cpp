@@ -37,40 +37,43 @@ TEST(ReportText, PrefixCountsUserPerceivedCharacters)
     EXPECT_EQ(ReportText::prefix(flags, 3), flags);
 }
 
-TEST(ReportJson, ReadsObjectsAndRefusesEverythingElse)
+TEST(ReportJson, HowReadingEnds)
 {
+    using End = ReportJson::End;
     const struct
     {
         const char *text;
-        bool object;
-        bool cut;
+        End end;
+        bool readA; // the member "a" was read
     } cases[] = {
-        {R"({"a":"x"})", true, false},
-        {" \n{ \"a\" : \"x\" , \"n\" : [1, -2.5e3, {\"b\": null}, true, false] }\r\n", true, false},
-        {"{}", true, false},
-        {R"({"a":"x"} trailing)", false, false},
-        {R"({"a":"x"}{"b":"y"})", false, false},
-        {R"(["a"])", false, false},
-        {R"("a")", false, false},
-        {"", false, false},
-        {"Process:  Foo [12]", false, false},
-        {R"({"a":"x",})", false, false},
-        {R"({"a" "x"})", false, false},
-        {R"({"a":01})", false, false},
-        {R"({"a":tru})", false, false},
-        {R"({"a":"\q"})", false, false},
-        {"{\"a\":\"tab\there\"}", false, false}, // raw control character in a string
-        {R"({"a":[1,]})", false, false},
-        {R"({"a":"x","b":{"c":[1,2)", true, true},
-        {R"({"a":"x","b":"unfinished)", true, true},
-        {R"({"a":12)", true, true},
-        {"{", true, true},
-        {R"({"a":"x","b":{"c":[1,2)] garbage)", false, false},
+        {R"({"a":"x"})", End::Closed, true},
+        {" \n{ \"b\" : [1, -2.5e3, {\"c\": null}, true, false] , \"a\" : \"x\" }\r\n", End::Closed, true},
+        {"{}", End::Closed, false},
+        {R"(["a"])", End::NotObject, false},
+        {R"("a")", End::NotObject, false},
+        {"", End::NotObject, false},
+        {"Process:  Foo [12]", End::NotObject, false},
+        {R"({"a":"x"} trailing)", End::Broken, true},
+        {R"({"a":"x"}{"b":"y"})", End::Broken, true},
+        {R"({"a":"x",})", End::Broken, true},
+        {R"({"a" "x"})", End::Broken, false},
+        {R"({"b":01,"a":"x"})", End::Broken, false},
+        {R"({"a":"x","b":tru})", End::Broken, true},
+        {R"({"a":"\q"})", End::Broken, false},
+        {"{\"a\":\"tab\there\"}", End::Broken, false}, // raw control character in a string
+        {R"({"b":[1,],"a":"x"})", End::Broken, false},
+        {R"({"b":{"c":[1,2)],"a":"x"})", End::Broken, false},
+        {R"({"a":"x","b":{"c":[1,2)", End::Cut, true},
+        {R"({"a":"x","b":"unfinished)", End::Cut, true},
+        {R"({"b":12)", End::Cut, false},
+        {R"({"a":"x")", End::Cut, true},
+        {"{", End::Cut, false},
     };
     for (const auto &c : cases) {
         const ReportJson json{QByteArrayView(c.text)};
-        EXPECT_EQ(json.isObject(), c.object) << c.text;
-        EXPECT_EQ(json.isCut(), c.cut) << c.text;
+        EXPECT_EQ(json.end(), c.end) << c.text;
+        EXPECT_EQ(json.isObject(), c.end != End::NotObject) << c.text;
+        EXPECT_EQ(json.string("a").has_value(), c.readA) << c.text;
     }
 }
 
@@ -80,7 +83,7 @@ TEST(ReportJson, GivesStringsAndObjectsByKey)
                             R"("k\u0065y":"escaped key",)"
                             "\"big\":\"caf\xc3\xa9 \xff\"}";
     const ReportJson json{QByteArrayView(text)};
-    ASSERT_TRUE(json.isObject());
+    ASSERT_EQ(json.end(), ReportJson::End::Closed);
     EXPECT_EQ(json.string("s"), QStringLiteral("a\"b\\c/d\né😀") + R);
     EXPECT_EQ(json.string("n"), std::nullopt);
     EXPECT_EQ(json.string("o"), std::nullopt);
@@ -88,31 +91,39 @@ TEST(ReportJson, GivesStringsAndObjectsByKey)
     EXPECT_EQ(json.object("s"), std::nullopt);
     ASSERT_TRUE(json.object("o"));
     EXPECT_EQ(json.object("o")->string("t"), "EXC");
-    EXPECT_EQ(json.string("d"), "last");
+    EXPECT_EQ(json.string("d"), "first");
     EXPECT_EQ(json.string("key"), "escaped key");
     EXPECT_EQ(json.string("big"), QStringLiteral("café ") + R);
+}
+
+TEST(ReportJson, StopsAtTheMemberAskedFor)
+{
+    const QByteArray text = R"({"exception":"text","a":"x","exception":{"type":"EXC_BAD_ACCESS"},"b":"y","threads":[1,2,3]})";
+    const ReportJson json(QByteArrayView(text), ReportJson::Until{"exception", '{'});
+    EXPECT_EQ(json.end(), ReportJson::End::Stopped);
+    EXPECT_EQ(json.string("a"), "x");
+    EXPECT_EQ(json.string("b"), std::nullopt);
+    EXPECT_EQ(json.string("exception"), "text");
+    EXPECT_EQ(json.object("exception"), std::nullopt); // the first member of that name decides
+    EXPECT_EQ(ReportJson(QByteArrayView(text), ReportJson::Until{"missing", '{'}).end(), ReportJson::End::Closed);
 }
 
 TEST(ReportJson, CutObjectKeepsTheMembersCompletedBeforeTheCut)
 {
     const QByteArray text = R"({"exception":{"type":"EXC_BAD_ACCESS","signal":"SIGSEGV"},"name":"done","threads":[{"id":1},{"frames":[)";
     const ReportJson json{QByteArrayView(text)};
-    EXPECT_TRUE(json.isCut());
+    EXPECT_EQ(json.end(), ReportJson::End::Cut);
     EXPECT_EQ(json.object("exception")->string("signal"), "SIGSEGV");
     EXPECT_EQ(json.string("name"), "done");
     EXPECT_EQ(json.string("threads"), std::nullopt);
-
-    const ReportJson bad{QByteArrayView(R"({"name":"done","x":[1} )")};
-    EXPECT_FALSE(bad.isObject());
-    EXPECT_EQ(bad.string("name"), std::nullopt);
 }
 
 TEST(ReportJson, DeepNestingCostsNoStack)
 {
     const QByteArray deep = "{\"a\":" + QByteArray(200000, '[') + QByteArray(200000, ']') + "}";
-    EXPECT_TRUE(ReportJson(QByteArrayView(deep)).isObject());
+    EXPECT_EQ(ReportJson(QByteArrayView(deep)).end(), ReportJson::End::Closed);
     const QByteArray open = "{\"a\":" + QByteArray(200000, '[');
-    EXPECT_TRUE(ReportJson(QByteArrayView(open)).isCut());
+    EXPECT_EQ(ReportJson(QByteArrayView(open)).end(), ReportJson::End::Cut);
 }
 
 } // namespace
