@@ -15,10 +15,11 @@
 #include "UpdateModel.h"
 #include "WindowsGamesModel.h"
 
+#include "Monitor/HealthChecks.h"
 #include "Monitor/SystemSampler.h"
+#include "Platform/SystemRoot.h"
 #include "Platform/Workspace.h"
 #include "System/SerialQueue.h"
-#include "System/Shell.h"
 
 #include <QTimer>
 
@@ -26,7 +27,9 @@ AppModel::Services AppModel::Services::system()
 {
     Services s;
     s.readHardware = [] { return HardwareDetails::read(); };
-    s.runHealth = [](const SystemProfile &, const HardwareDetails &, double) { return HealthReport(); };
+    s.runHealth = [](const SystemProfile &profile, const HardwareDetails &hardware, double memoryUsedGB) {
+        return HealthChecks::run(profile, hardware, memoryUsedGB);
+    };
     s.after = [](int ms, QObject *context, std::function<void()> task) {
         QTimer::singleShot(ms, context, std::move(task));
     };
@@ -257,9 +260,9 @@ QVariantMap AppModel::hardwareMap() const
     return StoreValues::map(m_hardware);
 }
 
-QVariantMap AppModel::healthMap() const
+QVariant AppModel::healthValue() const
 {
-    return StoreValues::map(m_health);
+    return QVariant::fromValue(m_health);
 }
 
 void AppModel::reloadHardware()
@@ -301,13 +304,12 @@ void AppModel::openSystemInformation()
 {
     m_background.start([this] {
         const QString app = Workspace::applicationPath(QStringLiteral("com.apple.SystemProfiler"))
-                                .value_or(QStringLiteral("/System/Applications/Utilities/System Information.app"));
-        const ShellResult r = Shell::run(QStringLiteral("/usr/bin/open"), {app});
-        if (r.status == 0)
+                                .value_or(SystemRoot::path(QStringLiteral("/System/Applications/Utilities/System Information.app")));
+        QString error;
+        if (Workspace::openApplication(app, &error))
             return;
-        const QString reason = r.err.isEmpty() ? QStringLiteral("open ended with status %1").arg(r.status) : r.err;
         QMetaObject::invokeMethod(
-            this, [this, reason] { setToast(Toast::error(QStringLiteral("Could not open System Information: ") + reason)); },
+            this, [this, error] { setToast(Toast::error(QStringLiteral("Could not open System Information: ") + error)); },
             Qt::QueuedConnection);
     });
 }

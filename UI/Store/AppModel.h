@@ -60,7 +60,7 @@ class AppModel : public QObject
     Q_PROPERTY(QVariant toast READ toastValue WRITE setToastValue NOTIFY toastChanged)
     Q_PROPERTY(QVariant confirming READ confirmingValue WRITE setConfirmingValue NOTIFY confirmingChanged)
     Q_PROPERTY(QVariantMap hardware READ hardwareMap NOTIFY hardwareChanged)
-    Q_PROPERTY(QVariantMap health READ healthMap NOTIFY healthChanged)
+    Q_PROPERTY(QVariant health READ healthValue NOTIFY healthChanged)
     Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebratingChanged)
     Q_PROPERTY(bool zorOpen READ zorOpen WRITE setZorOpen NOTIFY zorOpenChanged)
     Q_PROPERTY(AskZorModel *zor READ zor CONSTANT)
@@ -193,7 +193,7 @@ public:
     Q_SIGNAL void hardwareChanged();
 
     const HealthReport &health() const { return m_health; }
-    QVariantMap healthMap() const;
+    QVariant healthValue() const;
     Q_SIGNAL void healthChanged();
 
     const SystemProfile &profile() const { return m_profile; }

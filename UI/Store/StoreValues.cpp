@@ -1,19 +1,11 @@
 #include "StoreValues.h"
 
-#include <array>
-
 namespace {
 
 template <typename T>
 QVariant optional(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();
-}
-
-QString statusText(HealthItem::Status status)
-{
-    static const std::array<const char *, 4> texts = {"pass", "warn", "fail", "notMeasured"};
-    return QString::fromLatin1(texts[size_t(status)]);
 }
 
 } // namespace
@@ -55,16 +47,6 @@ QVariantMap map(const HardwareDetails &h)
         {QStringLiteral("gpuCores"), optional(h.gpuCores)},
         {QStringLiteral("rosetta"), optional(h.rosetta)},
     };
-}
-
-QVariantMap map(const HealthReport &report)
-{
-    QVariantList items;
-    for (const HealthItem &i : report.items)
-        items << QVariantMap{{QStringLiteral("id"), i.id},         {QStringLiteral("title"), i.title},
-                             {QStringLiteral("detail"), i.detail}, {QStringLiteral("status"), statusText(i.status)},
-                             {QStringLiteral("fix"), optional(i.fix)}, {QStringLiteral("icon"), i.icon}};
-    return {{QStringLiteral("items"), items}, {QStringLiteral("score"), report.score()}};
 }
 
 QVariantList list(const QList<TweakItem> &items)

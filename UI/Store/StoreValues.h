@@ -2,7 +2,6 @@
 
 #include "TweakItem.h"
 
-#include "Monitor/HealthReport.h"
 #include "System/ChangeEntry.h"
 #include "System/HardwareDetails.h"
 
@@ -16,7 +15,6 @@ namespace StoreValues {
 
 QVariantMap map(const ChangeEntry &entry);
 QVariantMap map(const HardwareDetails &details);
-QVariantMap map(const HealthReport &report);
 QVariantList list(const QList<TweakItem> &items);
 
 } // namespace StoreValues

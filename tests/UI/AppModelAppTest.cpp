@@ -63,6 +63,7 @@ TEST(AppModelApp, BuiltAsTheApplicationBuildsIt)
     EXPECT_EQ(store.items().size(), store.engine()->tweaks().size());
     EXPECT_GE(store.sampler()->sampleCount(), 1);
     EXPECT_TRUE(StoreWorld::waitFor([&] { return store.hardware().gpuName != HardwareDetails().gpuName; }));
+    EXPECT_TRUE(StoreWorld::waitFor([&] { return !store.health().items.isEmpty(); }));
 
     const QList<TweakItem> pending = store.recommendedPending();
     ASSERT_FALSE(pending.isEmpty());
@@ -118,6 +119,7 @@ TEST(AppModelApp, ViewsBindToTheStore)
             property var shown: { app.search; return app.visibleItems("All").length }
             property var categories: app.categories
             property bool hasZor: app.zor.messages.length === 1
+            property string verdict: app.health.verdict
             function flip() { app.toggle(app.items[1]) }
             function dismiss() { app.toast = null }
         })", QUrl("qrc:/store.qml"));
@@ -131,6 +133,7 @@ TEST(AppModelApp, ViewsBindToTheStore)
     EXPECT_EQ(view->property("categories").toStringList(),
               QStringList({"Gaming", "Input", "Interface", "Power", "Network"}));
     EXPECT_TRUE(view->property("hasZor").toBool());
+    EXPECT_EQ(view->property("verdict").toString(), "Checking");
 
     store.open("tweaks", "Input");
     EXPECT_EQ(view->property("page").toString(), "tweaks Input");

@@ -104,7 +104,7 @@ TEST(AppModelFaults, OverlappingHealthRunsPublishInStartOrder)
         if (h.osBuild == "slow")
             released.wait();
         HealthReport r;
-        r.items << HealthItem{h.osBuild, "", "", HealthItem::Status::pass, {}, ""};
+        r.items << HealthItem{h.osBuild, "", "", HealthItem::Status::Pass, {}, ""};
         return r;
     };
     AppModel &store = world.store();

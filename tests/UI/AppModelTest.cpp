@@ -175,7 +175,7 @@ TEST(AppModel, MoodFollowsTheStore)
     world.services.runHealth = [&](const SystemProfile &, const HardwareDetails &, double) {
         ++run;
         HealthReport r;
-        r.items << HealthItem{"disk", "Disk", "", HealthItem::Status::pass, {}, ""};
+        r.items << HealthItem{"disk", "Disk", "", HealthItem::Status::Pass, {}, ""};
         return r;
     };
     AppModel &store = world.build();
