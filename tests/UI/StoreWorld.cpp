@@ -40,6 +40,7 @@ StoreWorld::StoreWorld(const QByteArray &catalog)
     }
     services = AppModel::Services::system();
     services.readHardware = [] { return HardwareDetails(); };
+    services.runHealth = [](const SystemProfile &, const HardwareDetails &, double) { return HealthReport(); };
     services.after = [this](int ms, QObject *context, std::function<void()> task) {
         timers.after(ms, context, std::move(task));
     };
