@@ -1,13 +1,8 @@
 #include "Brand/LogoTimeline.h"
 #include "Theme/Theme.h"
 
-#include "support/SimMac.h"
+#include "BrandScene.h"
 
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
@@ -16,55 +11,15 @@ Q_IMPORT_QML_PLUGIN(ZorvekPlugin)
 
 namespace {
 
-// One QML item shown in a window of its own, rendered offscreen.
-class Scene
-{
-public:
-    Scene(const char *qml, QSize size)
-    {
-        QQmlComponent component(&m_engine);
-        component.setData(QByteArray("import QtQuick\nimport Zorvek\n") + qml, QUrl("qrc:/scene.qml"));
-        m_item.reset(qobject_cast<QQuickItem *>(component.create()));
-        if (!m_item)
-            ADD_FAILURE() << component.errorString().toStdString();
-        else
-            m_item->setParentItem(m_window.contentItem());
-        m_window.resize(size);
-        m_window.setColor(Qt::black);
-        m_window.show();
-    }
-
-    QQuickItem *item() const { return m_item.get(); }
-    template<typename T>
-    T *find(const char *name) const { return m_item->findChild<T *>(QString::fromLatin1(name)); }
-    QImage grab() { return m_window.grabWindow(); }
-
-private:
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_item;
-};
-
-class LogoScene : public testing::Test
-{
-protected:
-    SimMac mac;
-    int argc = 1;
-    char name[8] = "brand";
-    char *argv[1] = {name};
-    QGuiApplication app{argc, argv};
-
-    void animations(const char *value)
-    {
-        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "-string", value}).status, 0);
-    }
-};
-
 bool near(QColor a, QColor b)
 {
     return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2
         && std::abs(a.blue() - b.blue()) <= 2;
 }
+
+class LogoScene : public BrandScene
+{
+};
 
 } // namespace
 

@@ -1,0 +1,58 @@
+#include "Theme/Theme.h"
+
+#include "BrandScene.h"
+
+#include <QUrl>
+
+namespace {
+
+class MascotScene : public BrandScene
+{
+};
+
+const char *const Picture = R"(
+    Image {
+        property string mood
+        width: 256; height: 256
+        source: MascotImages.source(mood)
+    })";
+
+} // namespace
+
+TEST_F(MascotScene, ViewsShowTheCutOutPictureOfThePalette)
+{
+    struct Case
+    {
+        const char *theme;
+        const char *mood;
+        const char *source;
+        QColor accent;
+    };
+    const Case cases[] = {
+        {"dark", "happy", "image://mascot/mascot-happy", QColor(0x8E, 0xF0, 0x12)},
+        {"extreme", "cool", "image://mascot/extreme/mascot-cool", QColor(0xFF, 0x7A, 0x00)},
+    };
+    for (const Case &c : cases) {
+        Theme::apply(QString::fromLatin1(c.theme));
+        Scene scene(QByteArray(Picture).replace("property string mood", QByteArray("property string mood: \"") + c.mood + "\""),
+                    {256, 256}, Qt::white);
+        ASSERT_TRUE(scene.item());
+        EXPECT_EQ(scene.item()->property("source").toUrl(), QUrl(QString::fromLatin1(c.source)));
+        const QImage image = scene.grab();
+        // The dark background is gone: the white window shows through at the corners.
+        EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white)) << c.mood;
+        EXPECT_EQ(image.pixelColor(253, 2), QColor(Qt::white)) << c.mood;
+        // The feet are in the palette's accent.
+        const QColor foot = image.pixelColor(108, 221);
+        EXPECT_LE(std::abs(foot.red() - c.accent.red()) + std::abs(foot.green() - c.accent.green())
+                      + std::abs(foot.blue() - c.accent.blue()), 12)
+            << c.mood << " " << foot.name().toStdString();
+    }
+}
+
+TEST_F(MascotScene, AMoodWithoutAPictureGivesNoSource)
+{
+    Scene scene(QByteArray(Picture).replace("property string mood", "property string mood: \"Happy\""), {256, 256});
+    ASSERT_TRUE(scene.item());
+    EXPECT_TRUE(scene.item()->property("source").toUrl().isEmpty());
+}
