@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 // The state of the animated logo as a function of the time since it came on screen:
 // the bars spring in one after another with a flash of glow, the letters rise, the
 // flash settles, and then the glow breathes and a sheen sweeps the bars every 5.2 s.
@@ -64,6 +66,9 @@ private:
         double glow, spread, halo;
     };
     Glow glowState() const;
+    // Whether a piece starting at `start` has set off, and how far it has come.
+    bool arrived(double start) const;
+    double progress(double start, const std::function<double(double)> &motion) const;
 
     double m_time = 0;
     bool m_running = false;
