@@ -101,6 +101,17 @@ double LogoTimeline::progress(double start, const std::function<double(double)> 
     return m_atRest || m_replay ? 1 : motion(m_time - start);
 }
 
+void LogoTimeline::holdAt(double seconds)
+{
+    stop();
+    m_started = true;
+    m_replay = false;
+    m_atRest = false;
+    m_from = {0, 0.6, 0};
+    m_time = seconds;
+    emit changed();
+}
+
 QList<bool> LogoTimeline::barIn() const
 {
     return {arrived(barStart(0)), arrived(barStart(1)), arrived(barStart(2))};

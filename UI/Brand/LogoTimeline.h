@@ -42,6 +42,8 @@ public:
     Q_INVOKABLE void start(bool motion);
     // The view left the screen: the idle loop ends where it is.
     Q_INVOKABLE void stop();
+    // A first entrance with motion, held still at a moment (pictures of the timeline).
+    Q_INVOKABLE void holdAt(double seconds);
 
     // Which bars and letters have arrived, and how far each has come (0 away, 1 in
     // place; the bars' spring overshoots a little).
