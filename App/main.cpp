@@ -1,11 +1,6 @@
-#include "Platform/SystemRoot.h"
-
-#include <QCoreApplication>
+#include "Entry.h"
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    // Child processes act on the same (simulated) Mac as the program.
-    SystemRoot::exportToEnvironment();
-    return 0;
+    return Entry::main(argc, argv);
 }

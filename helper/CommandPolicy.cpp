@@ -3,13 +3,8 @@
 #include <QRegularExpression>
 
 #include <arpa/inet.h>
-#include <functional>
-
-namespace CommandPolicy {
 
 namespace {
-
-using Check = std::function<bool(const QStringList &)>;
 
 bool matches(const QString &text, const char *pattern)
 {
@@ -33,44 +28,20 @@ bool plainText(const QString &text)
     return true;
 }
 
-// An absolute path directly or further below `folder`, without "." or ".." steps.
-bool pathBelow(const QString &path, const QString &folder)
-{
-    if (!path.startsWith(folder) || !plainText(path.mid(1)))
-        return false;
-    const QStringList steps = path.mid(folder.size()).split(QLatin1Char('/'));
-    for (const QString &s : steps)
-        if (s.isEmpty() || s == QLatin1String(".") || s == QLatin1String(".."))
-            return false;
-    return true;
-}
-
 // A file directly in `folder`, ending in `suffix`.
 bool fileIn(const QString &path, const QString &folder, const QString &suffix)
 {
     const QString name = path.mid(folder.size());
-    return pathBelow(path, folder) && !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'))
-           && name.endsWith(suffix);
+    return path.startsWith(folder) && plainText(name) && !name.contains(QLatin1Char('/'))
+           && !name.startsWith(QLatin1Char('.')) && name.endsWith(suffix);
 }
 
 bool address(const QString &text)
 {
     const QByteArray a = text.toLatin1();
     unsigned char buf[16];
-    return text.size() < 64 && (inet_pton(AF_INET, a.constData(), buf) == 1 || inet_pton(AF_INET6, a.constData(), buf) == 1);
-}
-
-// pmset -a|-b|-c <setting> <integer>
-bool pmset(const QStringList &a)
-{
-    return a.size() == 3 && QStringList{"-a", "-b", "-c"}.contains(a[0]) && matches(a[1], "[A-Za-z][A-Za-z0-9]*")
-           && integer(a[2]);
-}
-
-// sysctl -w <name>=<integer>
-bool sysctl(const QStringList &a)
-{
-    return a.size() == 2 && a[0] == QLatin1String("-w") && matches(a[1], "[A-Za-z0-9_]+(\\.[A-Za-z0-9_]+)+=-?[0-9]{1,19}");
+    return text.size() < 64
+           && (inet_pton(AF_INET, a.constData(), buf) == 1 || inet_pton(AF_INET6, a.constData(), buf) == 1);
 }
 
 bool defaultsValue(const QString &type, const QString &value)
@@ -82,18 +53,8 @@ bool defaultsValue(const QString &type, const QString &value)
     if (type == QLatin1String("-float"))
         return matches(value, "-?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?");
     if (type == QLatin1String("-string"))
-        return value.isEmpty() || plainText(value);
+        return !value.contains(QRegularExpression(QStringLiteral("[\\x00-\\x1f\\x7f]")));
     return false;
-}
-
-// defaults write <system domain> <key> -<type> <value> | defaults delete <system domain> <key>
-bool defaults(const QStringList &a)
-{
-    if (a.size() < 3 || !pathBelow(a[1], QStringLiteral("/Library/Preferences/")) || !plainText(a[2]))
-        return false;
-    if (a[0] == QLatin1String("delete"))
-        return a.size() == 3;
-    return a[0] == QLatin1String("write") && a.size() == 5 && defaultsValue(a[3], a[4]);
 }
 
 // networksetup -setdnsservers <service> <address>... | Empty
@@ -109,7 +70,8 @@ bool networksetup(const QStringList &a)
     return true;
 }
 
-// launchctl enable|disable|bootout system/<label> | launchctl bootstrap system /Library/LaunchDaemons/<file>.plist
+// launchctl enable|disable|bootout system/<label>
+// launchctl bootstrap system /Library/LaunchDaemons/<file>.plist
 bool launchctl(const QStringList &a)
 {
     if (a.size() == 2 && QStringList{"enable", "disable", "bootout"}.contains(a[0]))
@@ -118,38 +80,71 @@ bool launchctl(const QStringList &a)
            && fileIn(a[2], QStringLiteral("/Library/LaunchDaemons/"), QStringLiteral(".plist"));
 }
 
-// A command with fixed arguments.
-Check exactly(const QStringList &expected)
-{
-    return [expected](const QStringList &a) { return a == expected; };
-}
-
-const QList<std::pair<QString, Check>> &programs()
-{
-    static const QList<std::pair<QString, Check>> table = {
-        {"/usr/bin/pmset", pmset},
-        {"/usr/sbin/sysctl", sysctl},
-        {"/usr/bin/defaults", defaults},
-        {"/usr/sbin/purge", exactly({})},
-        {"/usr/sbin/networksetup", networksetup},
-        {"/usr/bin/dscacheutil", exactly({"-flushcache"})},
-        {"/usr/bin/killall", exactly({"-HUP", "mDNSResponder"})},
-        {"/usr/sbin/softwareupdate", exactly({"--install-rosetta", "--agree-to-license"})},
-        {"/bin/launchctl", launchctl},
-    };
-    return table;
-}
-
 } // namespace
 
-bool allowed(const QStringList &args)
+CommandPolicy::CommandPolicy(const QList<TweakDefinition> &catalog)
+{
+    for (const TweakDefinition &tweak : catalog) {
+        for (const ActionDefinition &action : tweak.actions) {
+            const QString type = action.type.toLower();
+            if (type == QLatin1String("pmset") && action.setting)
+                m_pmsetSettings.insert(*action.setting);
+            else if (type == QLatin1String("sysctl") && action.name)
+                m_sysctlNames.insert(*action.name);
+            else if (type == QLatin1String("defaults") && action.domain && action.key
+                     && action.domain->startsWith(QLatin1Char('/')))
+                m_preferences.insert({*action.domain, *action.key});
+        }
+    }
+}
+
+// pmset -a|-b|-c <setting> <integer>
+bool CommandPolicy::pmset(const QStringList &a) const
+{
+    return a.size() == 3 && QStringList{"-a", "-b", "-c"}.contains(a[0]) && m_pmsetSettings.contains(a[1])
+           && integer(a[2]);
+}
+
+// sysctl -w <name>=<integer>
+bool CommandPolicy::sysctl(const QStringList &a) const
+{
+    if (a.size() != 2 || a[0] != QLatin1String("-w"))
+        return false;
+    const qsizetype eq = a[1].indexOf(QLatin1Char('='));
+    return eq > 0 && m_sysctlNames.contains(a[1].left(eq)) && integer(a[1].mid(eq + 1));
+}
+
+// defaults write <domain> <key> -<type> <value> | defaults delete <domain> <key>
+bool CommandPolicy::defaults(const QStringList &a) const
+{
+    if (a.size() < 3 || !m_preferences.contains({a[1], a[2]}))
+        return false;
+    if (a[0] == QLatin1String("delete"))
+        return a.size() == 3;
+    return a[0] == QLatin1String("write") && a.size() == 5 && defaultsValue(a[3], a[4]);
+}
+
+bool CommandPolicy::allowed(const QStringList &args) const
 {
     if (args.isEmpty())
         return false;
-    for (const auto &[program, check] : programs())
-        if (args.first() == program)
-            return check(args.mid(1));
-    return false;
+    const QString &program = args.first();
+    const QStringList a = args.mid(1);
+    if (program == QLatin1String("/usr/bin/pmset"))
+        return pmset(a);
+    if (program == QLatin1String("/usr/sbin/sysctl"))
+        return sysctl(a);
+    if (program == QLatin1String("/usr/bin/defaults"))
+        return defaults(a);
+    if (program == QLatin1String("/usr/sbin/networksetup"))
+        return networksetup(a);
+    if (program == QLatin1String("/bin/launchctl"))
+        return launchctl(a);
+    static const QList<QStringList> fixed = {
+        {"/usr/sbin/purge"},
+        {"/usr/bin/dscacheutil", "-flushcache"},
+        {"/usr/bin/killall", "-HUP", "mDNSResponder"},
+        {"/usr/sbin/softwareupdate", "--install-rosetta", "--agree-to-license"},
+    };
+    return fixed.contains(args);
 }
-
-} // namespace CommandPolicy

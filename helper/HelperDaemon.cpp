@@ -1,6 +1,5 @@
 #include "HelperDaemon.h"
 
-#include "CommandPolicy.h"
 #include "CommandRunner.h"
 #include "Platform/HelperMessage.h"
 #include "Platform/ServiceManagement.h"
@@ -40,7 +39,8 @@ QString executableOf(pid_t pid)
 
 } // namespace
 
-HelperDaemon::HelperDaemon(Options options) : m_options(std::move(options))
+HelperDaemon::HelperDaemon(Options options, CommandPolicy policy)
+    : m_options(std::move(options)), m_policy(std::move(policy))
 {
 }
 
@@ -67,7 +67,7 @@ void HelperDaemon::serve(HelperSocket socket) const
         if (!args)
             return;
         HelperMessage::Reply reply{-2, QStringLiteral("Not handled by the helper.")};
-        if (CommandPolicy::allowed(*args))
+        if (m_policy.allowed(*args))
             reply = CommandRunner::run(*args, m_options.commandLimit);
         log(QStringLiteral("%1: %2").arg(args->value(0)).arg(reply.status));
         if (socket.send(HelperMessage::encodeReply(reply), HelperSocket::Clock::now() + kQuietConnection)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandPolicy.h"
 #include "Platform/HelperSocket.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 
 // The privileged helper daemon: listens on its Mach service's socket and, for the
 // user who registered it and only from the program's own executable, runs the
-// administrator commands the program sends (CommandPolicy), one reply per request.
+// administrator commands the policy allows, one reply per request.
 class HelperDaemon
 {
 public:
@@ -25,7 +26,7 @@ public:
         std::chrono::milliseconds commandLimit{0};
     };
 
-    explicit HelperDaemon(Options options);
+    HelperDaemon(Options options, CommandPolicy policy);
 
     // Serves until idle; returns the process's exit status.
     int exec();
@@ -42,5 +43,6 @@ private:
     void reap(bool all);
 
     Options m_options;
+    CommandPolicy m_policy;
     std::list<Worker> m_workers;
 };

@@ -5,6 +5,9 @@
 
 #include "Platform/HelperSocket.h"
 #include "Platform/SystemRoot.h"
+#include "System/Res.h"
+#include "Tweaks/Catalog.h"
+#include "Tweaks/CatalogError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -28,7 +31,10 @@ int main(int argc, char **argv)
     const QCommandLineOption limit(QStringLiteral("timeout"),
                                    QStringLiteral("Stop a command after <seconds> (default 120)."),
                                    QStringLiteral("seconds"), QStringLiteral("120"));
-    parser.addOptions({socket, client, idle, limit});
+    const QCommandLineOption catalog(QStringLiteral("catalog"),
+                                     QStringLiteral("Take the tweaks' targets from <file> instead of the shipped catalog (tests only)."),
+                                     QStringLiteral("file"));
+    parser.addOptions({socket, client, catalog, idle, limit});
     parser.process(app);
 
     const auto seconds = [&](const QCommandLineOption &o) {
@@ -46,10 +52,18 @@ int main(int argc, char **argv)
         return 64;
     }
 
+    // The catalog shipped beside the helper, never the one a user's environment names.
+    QList<TweakDefinition> tweaks;
+    try {
+        tweaks = Catalog::load(parser.isSet(catalog) ? parser.value(catalog) : Res::root() + QStringLiteral("/tweaks.json"));
+    } catch (const CatalogError &e) {
+        qWarning("zorvek-helper: no tweak is handled: %s", e.what());
+    }
+
     std::signal(SIGPIPE, SIG_IGN);
     if (SystemRoot::simulated()) {
         SystemRoot::exportToEnvironment();
         qputenv("MACSIM_UID", "0");
     }
-    return HelperDaemon(options).exec();
+    return HelperDaemon(options, CommandPolicy(tweaks)).exec();
 }

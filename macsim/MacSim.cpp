@@ -122,7 +122,9 @@ void logRun(const Context &ctx)
     const QJsonObject line{{QStringLiteral("tool"), ctx.tool},
                            {QStringLiteral("path"), ctx.argv0},
                            {QStringLiteral("args"), args},
-                           {QStringLiteral("root"), ctx.asRoot}};
+                           {QStringLiteral("root"), ctx.asRoot},
+                           {QStringLiteral("pid"), qint64(::getpid())},
+                           {QStringLiteral("ppid"), qint64(::getppid())}};
     const QByteArray bytes = QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
     const QByteArray path = QFile::encodeName(stateDir(ctx.root) + QStringLiteral("/log.jsonl"));
     const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);

@@ -79,7 +79,9 @@ QString hostPath(const Context &ctx, const QString &path);
 void out(const QString &text);
 void err(const QString &text);
 
-// Appends one line to var/macsim/log.jsonl: the tool, its arguments and whether it ran as root.
+// Appends one line to var/macsim/log.jsonl: the tool, its arguments, whether it ran as
+// root, and its process and parent process ids (which tell the program's own runs
+// from those of the scripts it started).
 void logRun(const Context &ctx);
 
 // Runs a program of the simulated Mac (a macOS path) and returns its exit status,

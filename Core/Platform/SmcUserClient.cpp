@@ -1,6 +1,7 @@
 #include "Platform/SmcUserClient.h"
 
 #include "Platform/HwmonSmc.h"
+#include "Platform/MacSimState.h"
 #include "Platform/SimulatedSmc.h"
 #include "Platform/SystemRoot.h"
 
@@ -85,7 +86,7 @@ int SmcUserClient::callStructMethod(quint32 connection, quint32 selector, const 
 std::unique_ptr<SmcUserClient> SmcUserClient::forSystem()
 {
     if (SystemRoot::simulated())
-        return simulated(SystemRoot::root() + QStringLiteral("/var/macsim/smc.json"));
+        return simulated(MacSimState::dir(SystemRoot::root()) + QStringLiteral("/smc.json"));
     return hwmon();
 }
 

@@ -1,11 +1,10 @@
 #include "Platform/ThermalState.h"
 
+#include "Platform/MacSimState.h"
 #include "Platform/SystemRoot.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <algorithm>
 
@@ -48,10 +47,7 @@ Level current()
 {
     if (!SystemRoot::simulated())
         return fromThermalZones();
-    QFile f(SystemRoot::root() + QStringLiteral("/var/macsim/thermal.json"));
-    if (!f.open(QIODevice::ReadOnly))
-        return Nominal;
-    return fromName(QJsonDocument::fromJson(f.readAll()).object().value(QStringLiteral("state")).toString());
+    return fromName(MacSimState::load(SystemRoot::root(), QStringLiteral("thermal")).value(QStringLiteral("state")).toString());
 }
 
 Level fromThermalZones(const QString &sysDir)

@@ -67,23 +67,20 @@ bool DefaultsAction::needsAdmin() const
     return m_domain.startsWith(QLatin1Char('/'));
 }
 
-DefaultsAction::Reading DefaultsAction::read(bool withType) const
+DefaultsAction::Reading DefaultsAction::read() const
 {
     const ShellResult r = Shell::run(kDefaults, {QStringLiteral("read"), m_domain, m_key});
     if (r.status != 0)
         return {};
-    Reading reading{true, r.out, {}};
-    if (withType) {
-        QString printed = Shell::run(kDefaults, {QStringLiteral("read-type"), m_domain, m_key}).out;
-        printed.remove(QStringLiteral("Type is "));
-        reading.type = writtenType(printed);
-    }
-    return reading;
+    QString printed = Shell::run(kDefaults, {QStringLiteral("read-type"), m_domain, m_key}).out;
+    printed.remove(QStringLiteral("Type is "));
+    return {true, r.out, writtenType(printed)};
 }
 
 bool DefaultsAction::isApplied() const
 {
-    const Reading r = read(false);
+    // Every reading of a present key also asks its type; the applied test does not use it.
+    const Reading r = read();
     if (!r.present)
         return m_absentMeans && *m_absentMeans == m_value;
     if (m_value.isBool())
@@ -97,7 +94,7 @@ bool DefaultsAction::isApplied() const
 
 std::optional<QString> DefaultsAction::capture() const
 {
-    const Reading r = read(true);
+    const Reading r = read();
     if (!r.present)
         return kAbsent;
     if (r.type == QLatin1String("raw"))

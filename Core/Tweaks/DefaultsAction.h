@@ -37,7 +37,7 @@ private:
         QString text;
         QString type; // the written type word, or "raw"
     };
-    Reading read(bool withType) const;
+    Reading read() const;
     Command write(const QString &type, const QString &text) const;
 
     QString m_domain;

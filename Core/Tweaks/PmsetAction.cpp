@@ -30,6 +30,34 @@ QMap<QString, QString> PmsetAction::current()
     return parse(Shell::run(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g")}).out);
 }
 
+QMap<QString, QString> PmsetAction::parseSource(const QString &listing, const QString &source)
+{
+    QString block;
+    bool inside = false;
+    for (const QString &line : listing.split(QLatin1Char('\n'))) {
+        if (!line.isEmpty() && !line.front().isSpace() && line.endsWith(QLatin1Char(':')))
+            inside = line.chopped(1) == source;
+        else if (inside)
+            block += line + QLatin1Char('\n');
+    }
+    return parse(block);
+}
+
+QMap<QString, QString> PmsetAction::settings() const
+{
+    QString source;
+    if (m_scope == QLatin1String("-b"))
+        source = QStringLiteral("Battery Power");
+    else if (m_scope == QLatin1String("-c"))
+        source = QStringLiteral("AC Power");
+    else if (m_scope == QLatin1String("-u"))
+        source = QStringLiteral("UPS Power");
+    else
+        return current();
+    const ShellResult r = Shell::run(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g"), QStringLiteral("custom")});
+    return parseSource(r.out, source);
+}
+
 QString PmsetAction::target() const
 {
     return QStringLiteral("pmset ") + m_setting;
@@ -37,14 +65,14 @@ QString PmsetAction::target() const
 
 bool PmsetAction::isApplied() const
 {
-    const QMap<QString, QString> now = current();
+    const QMap<QString, QString> now = settings();
     const auto it = now.constFind(m_setting);
     return it != now.cend() && *it == QString::number(m_value);
 }
 
 std::optional<QString> PmsetAction::capture() const
 {
-    const QMap<QString, QString> now = current();
+    const QMap<QString, QString> now = settings();
     const auto it = now.constFind(m_setting);
     if (it == now.cend())
         return std::nullopt;

@@ -5,6 +5,9 @@
 #include <QMap>
 
 // A power-management setting, changed with `pmset <scope> <setting> <value>`.
+// An action for all power sources ("-a") reads the settings in use now; one scoped
+// to the battery ("-b"), the charger ("-c") or a UPS ("-u") reads that source's own
+// settings, so that it reads and saves what it changes whatever the Mac runs on.
 class PmsetAction : public TweakAction
 {
 public:
@@ -27,8 +30,11 @@ public:
     static QMap<QString, QString> current();
     // The same from a listing's text: lines whose second word is a whole number.
     static QMap<QString, QString> parse(const QString &listing);
+    // The block of one power source ("AC Power") in a `pmset -g custom` listing.
+    static QMap<QString, QString> parseSource(const QString &listing, const QString &source);
 
 private:
+    QMap<QString, QString> settings() const;
     Command set(const QString &text) const;
 
     QString m_setting;

@@ -189,6 +189,8 @@ void layout(const InitContext &ctx)
             profiles.insert(kAC, [&] {
                 QJsonArray a = profiles.value(kAC).toArray();
                 a.append(QJsonArray{"autorestart", "0"});
+                a.append(QJsonArray{"autopoweroff", "1"});
+                a.append(QJsonArray{"autopoweroffdelay", "259200"});
                 return a;
             }());
     }

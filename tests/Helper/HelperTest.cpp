@@ -3,6 +3,7 @@
 #include "System/PrivilegedHelper.h"
 #include "System/Shell.h"
 #include "System/ZorError.h"
+#include "Tweaks/TweakEngine.h"
 
 #include "support/SimMac.h"
 
@@ -59,6 +60,29 @@ void addArguments(QJsonObject &job, const QStringList &extra)
     job["arguments"] = args;
 }
 
+// The targets the helper serves in these tests, as a catalog would name them.
+QString testCatalog(const SimMac &mac)
+{
+    const QString path = mac.tempDir() + QStringLiteral("/helper-catalog.json5");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"([{id: "t", name: "T", description: "D", category: "Power", actions: [
+        {type: "pmset", setting: "displaysleep", value: 15},
+        {type: "pmset", setting: "sleep", value: 0},
+        {type: "pmset", setting: "womp", value: 0},
+        {type: "sysctl", name: "kern.maxfiles", value: 524288},
+        {type: "sysctl", name: "kern.nosuchthing", value: 1},
+        {type: "defaults", domain: "/Library/Preferences/com.example.x", key: "k", value: 4},
+    ]}])");
+    return path;
+}
+
+// The daemon's options for serving this test program in place of the product.
+QStringList servingThisTest(const SimMac &mac)
+{
+    return {"--client", selfExe(), "--catalog", testCatalog(mac)};
+}
+
 bool waitUntilListening()
 {
     const auto deadline = HelperSocket::Clock::now() + 5s;
@@ -71,12 +95,11 @@ bool waitUntilListening()
     return false;
 }
 
-// The helper daemon as launchd starts it for this test's simulated Mac; by default
-// it serves this test program in place of the product.
+// The helper daemon as launchd starts it for this test's simulated Mac.
 class RunningHelper
 {
 public:
-    explicit RunningHelper(const QStringList &options = {"--client", selfExe()})
+    explicit RunningHelper(const QStringList &options)
     {
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.start(QStringLiteral(ZORVEK_HELPER), QStringList{"--idle-exit", "0"} + options);
@@ -159,7 +182,7 @@ TEST(PrivilegedHelper, EnabledHelperRunsEveryCommandAsRootWithoutAPrompt)
 {
     SimMac mac;
     enableHelper(mac);
-    RunningHelper helper;
+    RunningHelper helper(servingThisTest(mac));
     Shell::runAsAdmin({kDisplaySleep,
                        Command{{"/usr/sbin/sysctl", "-w", "kern.maxfiles=524288"}, true},
                        Command{{"/usr/bin/defaults", "write", "/Library/Preferences/com.example.x", "k", "-int", "4"}, true}});
@@ -171,6 +194,22 @@ TEST(PrivilegedHelper, EnabledHelperRunsEveryCommandAsRootWithoutAPrompt)
     EXPECT_EQ(acPower(mac, "displaysleep"), "15");
     EXPECT_EQ(mac.tool("sysctl", {"-n", "kern.maxfiles"}).out, "524288");
     EXPECT_EQ(mac.tool("defaults", {"read", "/Library/Preferences/com.example.x", "k"}).out, "4");
+}
+
+TEST(PrivilegedHelper, PowerTweakAppliesAndRevertsThroughTheHelper)
+{
+    SimMac mac("silicon-desktop"); // one power source, so the captured value is the AC one
+    enableHelper(mac);
+    RunningHelper helper({"--client", selfExe()}); // the shipped catalog's targets
+    TweakEngine engine;
+    const TweakPtr nap = engine.find("powernap-off");
+    ASSERT_TRUE(nap);
+    EXPECT_TRUE(engine.apply({nap}).isEmpty());
+    EXPECT_EQ(acPower(mac, "powernap"), "0");
+    EXPECT_TRUE(engine.revert({nap}).isEmpty());
+    EXPECT_EQ(acPower(mac, "powernap"), "1");
+    EXPECT_EQ(prompts(mac), 0);
+    EXPECT_EQ(mac.runsOf("osascript").size(), 0);
 }
 
 TEST(PrivilegedHelper, HelperNotEnabledIsNeverAskedAndThePromptRuns)
@@ -193,7 +232,7 @@ TEST(PrivilegedHelper, CommandTheHelperDoesNotHandleSendsTheWholeListToThePrompt
 {
     SimMac mac;
     enableHelper(mac);
-    RunningHelper helper;
+    RunningHelper helper(servingThisTest(mac));
     Shell::runAsAdmin({kDisplaySleep, Command{{"/bin/sh", "-c", "/usr/bin/pmset -a womp 0"}, true}, kSleep});
     EXPECT_EQ(prompts(mac), 1);
     // The first command ran through the helper, then the whole list behind the prompt.
@@ -207,7 +246,7 @@ TEST(PrivilegedHelper, FailedCommandStopsTheListWithItsMessage)
 {
     SimMac mac;
     enableHelper(mac);
-    RunningHelper helper;
+    RunningHelper helper(servingThisTest(mac));
     replaceProgram(mac, "/usr/sbin/purge", "exit 3");
     struct Case
     {
@@ -238,7 +277,7 @@ TEST(PrivilegedHelper, IgnoredFailureDoesNotStopTheList)
 {
     SimMac mac;
     enableHelper(mac);
-    RunningHelper helper;
+    RunningHelper helper(servingThisTest(mac));
     replaceProgram(mac, "/usr/sbin/purge", "exit 3");
     Command purge = kPurge;
     purge.ignoreFailure = true;
@@ -263,7 +302,7 @@ TEST(PrivilegedHelper, HelperStopsACommandThatDoesNotEnd)
 {
     SimMac mac;
     enableHelper(mac);
-    RunningHelper helper({"--client", selfExe(), "--timeout", "0.2"});
+    RunningHelper helper(servingThisTest(mac) + QStringList{"--timeout", "0.2"});
     replaceProgram(mac, "/usr/sbin/purge", "exec sleep 20");
     const PrivilegedHelper::Result r = PrivilegedHelper::run({kPurge});
     EXPECT_TRUE(r.handled);
@@ -279,13 +318,13 @@ TEST(PrivilegedHelper, HelperServesOnlyTheProgramOfTheUserWhoRegisteredIt)
         qint64 uidShift;
     };
     const QList<Case> cases = {
-        {"another program", {}, 0},
+        {"another program", {"--client", ZORVEK_BIN_DIR "/zorvek"}, 0},
         {"another user", {"--client", selfExe()}, 1},
     };
     for (const Case &c : cases) {
         SimMac mac;
         enableHelper(mac, [&](QJsonObject &job) { job["uid"] = job.value("uid").toInteger() + c.uidShift; });
-        RunningHelper helper(c.options);
+        RunningHelper helper(c.options + QStringList{"--catalog", testCatalog(mac)});
         const PrivilegedHelper::Result r = PrivilegedHelper::run({kDisplaySleep});
         EXPECT_TRUE(r.handled) << c.name;
         EXPECT_EQ(r.error.value_or("none"), "The helper dev.zorvek.mac.helper closed the connection.") << c.name;
@@ -297,7 +336,7 @@ TEST(PrivilegedHelper, MalformedRequestOnlyEndsItsOwnConnection)
 {
     SimMac mac;
     enableHelper(mac);
-    RunningHelper helper;
+    RunningHelper helper(servingThisTest(mac));
     int error = 0;
     HelperSocket bad = HelperSocket::connectTo(socketPath(), &error);
     ASSERT_EQ(bad.send(QByteArray::fromHex("00000001ffffff00"), HelperSocket::Clock::now() + 2s), HelperSocket::Io::Ok);
@@ -310,7 +349,7 @@ TEST(PrivilegedHelper, MalformedRequestOnlyEndsItsOwnConnection)
 TEST(PrivilegedHelper, RegisteredHelperIsStartedOnDemand)
 {
     SimMac mac;
-    enableHelper(mac, [](QJsonObject &job) { addArguments(job, {"--client", selfExe(), "--idle-exit", "10"}); });
+    enableHelper(mac, [&mac](QJsonObject &job) { addArguments(job, servingThisTest(mac) + QStringList{"--idle-exit", "10"}); });
     Shell::runAsAdmin({kDisplaySleep});
     EXPECT_EQ(prompts(mac), 0);
     EXPECT_EQ(acPower(mac, "displaysleep"), "15");

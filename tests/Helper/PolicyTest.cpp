@@ -1,37 +1,54 @@
 #include "CommandPolicy.h"
 #include "Platform/HelperMessage.h"
+#include "System/Res.h"
+#include "Tweaks/ActionFactory.h"
+#include "Tweaks/Catalog.h"
+#include "Tweaks/TweakAction.h"
 
 #include <gtest/gtest.h>
 
 TEST(CommandPolicy, OnlyTheProgramsOwnAdministratorCommandsAreHandled)
 {
+    const CommandPolicy policy(Catalog::decode(R"([
+      {id: "t", name: "T", description: "D", category: "Power", actions: [
+        {type: "pmset", setting: "displaysleep", value: 15},
+        {type: "PMSET", setting: "lowpowermode", value: 0, scope: "-b"},
+        {type: "sysctl", name: "kern.maxfiles", value: 524288},
+        {type: "defaults", domain: "/Library/Preferences/com.apple.loginwindow", key: "DisableScreenLock", value: true},
+        {type: "defaults", domain: "com.apple.dock", key: "autohide", value: true},
+        {type: "shell", apply: "/usr/bin/pmset -a sleep 0", check: "true", admin: true},
+      ]},
+    ])"));
     struct Case
     {
         QStringList args;
         bool allowed;
     };
+    const QString screenLock = QStringLiteral("/Library/Preferences/com.apple.loginwindow");
     const QList<Case> cases = {
         {{"/usr/bin/pmset", "-a", "displaysleep", "15"}, true},
         {{"/usr/bin/pmset", "-b", "lowpowermode", "0"}, true},
+        {{"/usr/bin/pmset", "-c", "displaysleep", "-1"}, true},
+        {{"/usr/bin/pmset", "-a", "sleep", "0"}, false},
         {{"/usr/bin/pmset", "-a", "displaysleep", "15", "sleep", "0"}, false},
         {{"/usr/bin/pmset", "-g"}, false},
         {{"/usr/bin/pmset", "-a", "displaysleep", "fifteen"}, false},
         {{"/usr/bin/pmset", "schedule", "wake", "now"}, false},
         {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=524288"}, true},
-        {{"/usr/sbin/sysctl", "-w", "debug.lowpri_throttle_enabled=0"}, true},
+        {{"/usr/sbin/sysctl", "-w", "net.inet.ip.forwarding=1"}, false},
         {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=1;reboot"}, false},
-        {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=1", "kern.maxproc=2"}, false},
-        {{"/usr/bin/defaults", "write", "/Library/Preferences/com.apple.loginwindow", "DisableScreenLock", "-bool", "true"}, true},
-        {{"/usr/bin/defaults", "write", "/Library/Preferences/SystemConfiguration/com.apple.x", "k", "-int", "4"}, true},
-        {{"/usr/bin/defaults", "write", "/Library/Preferences/com.apple.x", "k", "-float", "0.5"}, true},
-        {{"/usr/bin/defaults", "write", "/Library/Preferences/com.apple.x", "k", "-string", "two words"}, true},
-        {{"/usr/bin/defaults", "delete", "/Library/Preferences/com.apple.x", "k"}, true},
+        {{"/usr/sbin/sysctl", "-w", "kern.maxfiles"}, false},
+        {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=1", "kern.maxfiles=2"}, false},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-bool", "true"}, true},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-int", "1"}, true},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-string", "-x y"}, true},
+        {{"/usr/bin/defaults", "delete", screenLock, "DisableScreenLock"}, true},
+        {{"/usr/bin/defaults", "write", screenLock, "LoginHook", "-string", "/tmp/x.sh"}, false},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-array", "a"}, false},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-int", "4.5"}, false},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-string", "a\nb"}, false},
         {{"/usr/bin/defaults", "write", "com.apple.dock", "autohide", "-bool", "true"}, false},
-        {{"/usr/bin/defaults", "write", "/Library/Preferences/../LaunchDaemons/evil", "Program", "-string", "/tmp/x"}, false},
-        {{"/usr/bin/defaults", "write", "/Library/LaunchDaemons/evil", "Program", "-string", "/tmp/x"}, false},
-        {{"/usr/bin/defaults", "write", "/Library/Preferences/com.apple.x", "k", "-array", "a"}, false},
-        {{"/usr/bin/defaults", "write", "/Library/Preferences/com.apple.x", "k", "-int", "4.5"}, false},
-        {{"/usr/bin/defaults", "import", "/Library/Preferences/com.apple.x", "/tmp/x.plist"}, false},
+        {{"/usr/bin/defaults", "import", screenLock, "/tmp/x.plist"}, false},
         {{"/usr/sbin/purge"}, true},
         {{"/usr/sbin/purge", "--now"}, false},
         {{"/usr/sbin/networksetup", "-setdnsservers", "Wi-Fi", "1.1.1.1", "2606:4700:4700::1111"}, true},
@@ -62,7 +79,7 @@ TEST(CommandPolicy, OnlyTheProgramsOwnAdministratorCommandsAreHandled)
         {{}, false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(CommandPolicy::allowed(c.args), c.allowed) << c.args.join(' ').toStdString();
+        EXPECT_EQ(policy.allowed(c.args), c.allowed) << c.args.join(' ').toStdString();
 }
 
 TEST(HelperMessage, RequestsRoundTripAndMalformedOnesAreRejected)
@@ -85,4 +102,22 @@ TEST(HelperMessage, RequestsRoundTripAndMalformedOnesAreRejected)
     };
     for (const QByteArray &m : malformed)
         EXPECT_FALSE(HelperMessage::decodeRequest(m)) << m.toHex().toStdString();
+}
+
+TEST(CommandPolicy, ShippedTweaksAdministratorCommandsAreHandledExceptShellOnes)
+{
+    const QList<TweakDefinition> shipped = Catalog::load(Res::root() + "/tweaks.json");
+    const CommandPolicy policy(shipped);
+    for (const TweakDefinition &tweak : shipped) {
+        for (const ActionDefinition &def : tweak.actions) {
+            const ActionPtr action = ActionFactory::make(def);
+            const bool shell = def.type.toLower() == QLatin1String("shell");
+            const QList<Command> commands = action->applyCommands() + action->revertCommands(std::nullopt);
+            for (const Command &c : commands) {
+                if (c.admin) {
+                    EXPECT_EQ(policy.allowed(c.args), !shell) << c.line().toStdString();
+                }
+            }
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "support/QtPrinters.h"
 #include "support/SimMac.h"
 
 #include "Platform/Plist.h"

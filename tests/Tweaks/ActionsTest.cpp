@@ -150,6 +150,11 @@ TEST(Actions, PmsetListingAndCommands)
     const QMap<QString, QString> expected{
         {"SleepDisabled", "1"}, {"standby", "1"}, {"sleep", "1"}, {"displaysleep", "-2"}, {"womp", "+0"}};
     EXPECT_EQ(PmsetAction::parse(listing), expected);
+    const QString custom = "Battery Power:\n sleep                1\n displaysleep         2\nAC Power:\n sleep                0\n";
+    EXPECT_EQ(PmsetAction::parseSource(custom, "AC Power"), (QMap<QString, QString>{{"sleep", "0"}}));
+    EXPECT_EQ(PmsetAction::parseSource(custom, "Battery Power"),
+              (QMap<QString, QString>{{"sleep", "1"}, {"displaysleep", "2"}}));
+    EXPECT_TRUE(PmsetAction::parseSource(custom, "UPS Power").isEmpty());
 
     const ActionPtr a = action("{type: 'pmset', setting: 'displaysleep', value: 30.9, scope: '-c', revertValue: 10}");
     EXPECT_EQ(a->target(), "pmset displaysleep");
@@ -169,6 +174,12 @@ TEST(Actions, PmsetAndSysctlReadTheSimulatedMac)
     EXPECT_EQ(sleep->capture(), "2");
     EXPECT_EQ(action("{type: 'pmset', setting: 'nosuchsetting', value: 1}")->capture(), std::nullopt);
     EXPECT_EQ(PmsetAction::current().value("lowpowermode"), "0");
+    // Scoped actions read their own power source, whatever the Mac runs on now.
+    const ActionPtr charger = action("{type: 'pmset', setting: 'displaysleep', value: 10, scope: '-c'}");
+    EXPECT_TRUE(charger->isApplied());
+    EXPECT_EQ(charger->capture(), "10");
+    EXPECT_EQ(action("{type: 'pmset', setting: 'lessbright', value: 1, scope: '-c'}")->capture(), std::nullopt);
+    EXPECT_EQ(action("{type: 'pmset', setting: 'lessbright', value: 1, scope: '-b'}")->capture(), "1");
 
     const ActionPtr files = action("{type: 'sysctl', name: 'kern.maxfiles', value: 524288}");
     EXPECT_EQ(files->capture(), "245760");

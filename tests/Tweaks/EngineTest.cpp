@@ -68,7 +68,7 @@ TEST_F(Engine, CancelledPromptFailsOnlyTheAdministratorTweaks)
     EXPECT_EQ(history[1].error, std::nullopt);
     EXPECT_EQ(history[1].kind, "Applied");
     EXPECT_EQ(history[1].title, "Hide the Dock");
-    EXPECT_EQ(history[1].lines, QList<ChangeLine>({{"com.apple.dock \u203A autohide", "(not set)", "1"}}));
+    EXPECT_EQ(history[1].lines, QList<ChangeLine>({{"com.apple.dock \u203A autohide", "0", "1"}}));
     EXPECT_EQ(history[2].error, cancel);
     // The cancelled tweaks changed nothing, so the states this batch saved for them are gone.
     EXPECT_EQ(saved("files"), std::nullopt);
@@ -96,9 +96,10 @@ TEST_F(Engine, ApplyingTwiceKeepsTheFirstStates)
     EXPECT_TRUE(engine->apply({t("dock")}).isEmpty());
     mac.tool("defaults", {"write", "com.apple.dock", "autohide", "-bool", "false"});
     EXPECT_TRUE(engine->apply({t("dock")}).isEmpty());
-    EXPECT_EQ(saved("dock"), (BackupStore::States{"<absent>", std::nullopt}));
+    EXPECT_EQ(saved("dock"), (BackupStore::States{"bool|0", std::nullopt}));
     EXPECT_TRUE(engine->revert({t("dock")}).isEmpty());
-    EXPECT_NE(mac.tool("defaults", {"read", "com.apple.dock", "autohide"}).status, 0);
+    EXPECT_EQ(mac.tool("defaults", {"read-type", "com.apple.dock", "autohide"}).out, "Type is boolean");
+    EXPECT_EQ(mac.defaultsRead("com.apple.dock", "autohide"), "0");
     EXPECT_EQ(saved("dock"), std::nullopt);
 }
 
@@ -132,7 +133,7 @@ TEST_F(Engine, FailedCommandsStopTheirTweakAndSayWhy)
     EXPECT_NE(mac.tool("defaults", {"read", "com.apple.dock", "never"}).status, 0); // later command never ran
     // Nothing changed: the backup this batch made is gone. One action changed: it stays.
     EXPECT_EQ(saved("broken"), std::nullopt);
-    EXPECT_EQ(saved("half"), (BackupStore::States{"<absent>", "off"}));
+    EXPECT_EQ(saved("half"), (BackupStore::States{"int|48", "off"}));
     EXPECT_EQ(engine->history().entries().at(1).error, "no");
 }
 
@@ -164,7 +165,7 @@ TEST_F(Engine, NoChangeWithoutSavedStates)
     const auto results = engine->apply({t("dock"), t("files")});
     ASSERT_EQ(results.size(), 2);
     EXPECT_TRUE(results.value("dock").startsWith("The current settings could not be saved to "));
-    EXPECT_NE(mac.tool("defaults", {"read", "com.apple.dock", "autohide"}).status, 0);
+    EXPECT_EQ(mac.defaultsRead("com.apple.dock", "autohide"), "0");
     EXPECT_EQ(prompts(), 0);
     EXPECT_TRUE(mac.runsOf("killall").isEmpty());
     EXPECT_EQ(engine->history().entries().size(), 2);

@@ -1,5 +1,7 @@
 #include "support/SimMac.h"
 #include "Tweaks/Catalog.h"
+#include "Tweaks/CatalogError.h"
+#include "Tweaks/PmsetAction.h"
 #include "Tweaks/TweakEngine.h"
 
 #include <QSet>
@@ -25,6 +27,7 @@ TEST(ShippedCatalog, IsWellFormedData)
 {
     qunsetenv("ZORVEK_CATALOG");
     const QList<TweakDefinition> defs = Catalog::load(Catalog::path());
+    EXPECT_GE(defs.size(), 40);
     QSet<QString> ids, kinds, categories;
     const QSet<QString> tags{"laptop", "desktop", "applesilicon", "intel", "hybrid"};
     for (const TweakDefinition &d : defs) {
@@ -50,34 +53,105 @@ TEST(ShippedCatalog, IsWellFormedData)
         EXPECT_TRUE(categories.contains(c)) << c;
 }
 
-TEST(ShippedCatalog, EveryTweakAppliesAndRevertsOnAFreshMac)
+// One case per shipped tweak, each on a fresh simulated Mac.
+class ShippedTweak : public ::testing::TestWithParam<QString>
+{
+public:
+    static QStringList ids()
+    {
+        qunsetenv("ZORVEK_CATALOG");
+        QStringList list;
+        try {
+            for (const TweakDefinition &d : Catalog::load(Catalog::path()))
+                list << d.id;
+        } catch (const CatalogError &) {
+            // IsWellFormedData reports the broken catalog.
+        }
+        return list;
+    }
+};
+
+TEST_P(ShippedTweak, AppliesAndRevertsOnAFreshMac)
 {
     SimMac mac;
     qunsetenv("ZORVEK_CATALOG");
     TweakEngine engine;
-    ASSERT_FALSE(engine.tweaks().isEmpty());
+    const TweakPtr t = engine.find(GetParam());
+    ASSERT_TRUE(t);
+    const BackupStore::States before = TweakEngine::capture(*t);
+    const bool wasApplied = engine.isApplied(*t);
+
+    const auto applied = engine.apply({t});
+    EXPECT_TRUE(applied.isEmpty()) << applied.value(t->id()).toStdString();
+    EXPECT_TRUE(engine.isApplied(*t)) << "does not read as applied";
+    EXPECT_EQ(engine.backups().states(t->id()), before);
+
+    const auto reverted = engine.revert({t});
+    EXPECT_TRUE(reverted.isEmpty()) << reverted.value(t->id()).toStdString();
+    EXPECT_TRUE(engine.backups().entries().isEmpty());
+    EXPECT_TRUE(sameWhereCaptured(before, TweakEngine::capture(*t))) << "was not restored";
+    bool allCaptured = true;
+    for (qsizetype i = 0; i < before.size(); ++i)
+        allCaptured = allCaptured && (before[i] || !t->actions()[i]->hasState());
+    if (allCaptured) {
+        EXPECT_EQ(engine.isApplied(*t), wasApplied);
+    }
+    const QList<ChangeEntry> history = engine.history().entries();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].kind, "Reverted");
+    EXPECT_EQ(history[1].kind, "Applied");
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalog, ShippedTweak, ::testing::ValuesIn(ShippedTweak::ids()),
+                         [](const ::testing::TestParamInfo<QString> &info) {
+                             QString name = info.param;
+                             name.replace(QLatin1Char('-'), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
+
+// The whole catalog as the program's "apply all that fit" would send it: one batch
+// on a desktop, one password prompt, each restart once, and back again.
+TEST(ShippedCatalog, EveryTweakThatFitsADesktopAppliesAndRevertsInOneBatch)
+{
+    SimMac mac("intel-desktop");
+    qunsetenv("ZORVEK_CATALOG");
+    TweakEngine engine;
+    const QJsonObject machine = mac.state("machine");
+    const QMap<QString, QString> power = PmsetAction::current();
+    const auto fits = [&](const QString &tag) {
+        if (tag.startsWith("pmset:"))
+            return power.contains(tag.mid(6));
+        if (tag == "laptop" || tag == "desktop")
+            return machine.value("laptop").toBool() == (tag == "laptop");
+        if (tag == "applesilicon" || tag == "intel")
+            return machine.value("appleSilicon").toBool() == (tag == "applesilicon");
+        return tag != "hybrid" || machine.value("efficiencyCores").toInt() > 0;
+    };
+    QList<TweakPtr> batch;
+    QMap<QString, BackupStore::States> before;
     for (const TweakPtr &t : engine.tweaks()) {
-        const std::string id = t->id().toStdString();
-        const BackupStore::States before = TweakEngine::capture(*t);
-        const bool wasApplied = engine.isApplied(*t);
-
-        const auto applied = engine.apply({t});
-        EXPECT_TRUE(applied.isEmpty()) << id << ": " << applied.value(t->id()).toStdString();
-        EXPECT_TRUE(engine.isApplied(*t)) << id << " does not read as applied";
-        EXPECT_EQ(engine.backups().states(t->id()), before) << id;
-
-        const auto reverted = engine.revert({t});
-        EXPECT_TRUE(reverted.isEmpty()) << id << ": " << reverted.value(t->id()).toStdString();
-        EXPECT_FALSE(engine.backups().contains(t->id())) << id;
-        const BackupStore::States after = TweakEngine::capture(*t);
-        EXPECT_TRUE(sameWhereCaptured(before, after)) << id << " was not restored";
-        bool allCaptured = true;
-        for (qsizetype i = 0; i < before.size(); ++i)
-            allCaptured = allCaptured && (before[i] || !t->actions()[i]->hasState());
-        if (allCaptured) {
-            EXPECT_EQ(engine.isApplied(*t), wasApplied) << id;
+        const QStringList tags = t->def().requires_.value_or(QStringList());
+        if (std::all_of(tags.cbegin(), tags.cend(), fits)) {
+            batch << t;
+            before.insert(t->id(), TweakEngine::capture(*t));
         }
     }
+    ASSERT_GE(batch.size(), 40);
+    EXPECT_TRUE(std::any_of(batch.cbegin(), batch.cend(), [](const TweakPtr &t) { return t->id() == "auto-power-off-off"; }));
+
+    mac.clearLog();
+    const auto applied = engine.apply(batch);
+    EXPECT_TRUE(applied.isEmpty()) << applied.keys().join(", ").toStdString();
+    for (const TweakPtr &t : std::as_const(batch))
+        EXPECT_TRUE(engine.isApplied(*t)) << t->id().toStdString();
+    EXPECT_EQ(mac.state("admin").value("prompts").toInt(), 1);
+    EXPECT_EQ(mac.runsOf("killall"), (QList<QStringList>{{"Dock"}, {"Finder"}, {"SystemUIServer"}}));
+
+    const auto reverted = engine.revert(batch);
+    EXPECT_TRUE(reverted.isEmpty()) << reverted.keys().join(", ").toStdString();
+    EXPECT_EQ(mac.state("admin").value("prompts").toInt(), 2);
+    for (const TweakPtr &t : std::as_const(batch))
+        EXPECT_TRUE(sameWhereCaptured(before.value(t->id()), TweakEngine::capture(*t))) << t->id().toStdString();
     EXPECT_TRUE(engine.backups().entries().isEmpty());
-    EXPECT_GE(engine.history().entries().size(), 2 * engine.tweaks().size());
+    EXPECT_EQ(engine.history().entries().size(), 2 * batch.size());
 }

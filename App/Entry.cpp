@@ -1,0 +1,64 @@
+#include "Entry.h"
+
+#include "Console.h"
+#include "StatusReport.h"
+
+#include "Platform/SystemRoot.h"
+
+#include <QStringList>
+
+#include <optional>
+
+namespace {
+
+// The argument after the first occurrence of `flag`, when there is one.
+std::optional<QString> valueAfter(const QStringList &args, const QString &flag)
+{
+    const qsizetype i = args.indexOf(flag);
+    if (i < 0 || i + 1 >= args.size())
+        return std::nullopt;
+    return args[i + 1];
+}
+
+// Modes whose parts of the program are still to come.
+int notAvailable(const QString &what)
+{
+    Console::line(what + QStringLiteral(": this mode is not available yet."));
+    return 0;
+}
+
+} // namespace
+
+namespace Entry {
+
+int main(int argc, char **argv)
+{
+    // Element 0, the program's own path, is searched like the others.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    // Child processes act on the same (simulated) Mac as the program.
+    SystemRoot::exportToEnvironment();
+
+    if (args.contains(QStringLiteral("--status"))) {
+        StatusReport::print();
+        return 0;
+    }
+    if (const auto id = valueAfter(args, QStringLiteral("--apply")))
+        return StatusReport::change(*id, true);
+    if (const auto id = valueAfter(args, QStringLiteral("--revert")))
+        return StatusReport::change(*id, false);
+    if (valueAfter(args, QStringLiteral("--render-dmg-guide")))
+        return notAvailable(QStringLiteral("--render-dmg-guide"));
+    if (args.contains(QStringLiteral("--diagnose")))
+        return notAvailable(QStringLiteral("--diagnose"));
+    if (valueAfter(args, QStringLiteral("--ask")))
+        return notAvailable(QStringLiteral("--ask"));
+    if (valueAfter(args, QStringLiteral("--snapshot")))
+        return notAvailable(QStringLiteral("--snapshot"));
+    Console::line(QStringLiteral("The graphical application is not available yet."));
+    return 0;
+}
+
+} // namespace Entry

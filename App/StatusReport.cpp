@@ -1,0 +1,143 @@
+#include "StatusReport.h"
+
+#include "Console.h"
+
+#include "System/SystemProfile.h"
+#include "System/ZorError.h"
+#include "Tweaks/CatalogError.h"
+#include "Tweaks/TweakEngine.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString kDot = QStringLiteral(" \u00B7 ");
+constexpr qsizetype kIdWidth = 26;
+
+QString kindName(ZorError::Kind kind)
+{
+    switch (kind) {
+    case ZorError::Kind::Definition:
+        return QStringLiteral("definition");
+    case ZorError::Kind::Admin:
+        return QStringLiteral("admin");
+    case ZorError::Kind::Command:
+        return QStringLiteral("command");
+    }
+    return QStringLiteral("unknown");
+}
+
+// The error with its kind and every detail, not only its short message.
+QString diagnostic(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CatalogError &e) {
+        return QStringLiteral("CatalogError: ") + e.description();
+    } catch (const ZorError &e) {
+        return QStringLiteral("ZorError.%1: %2").arg(kindName(e.kind()), e.message());
+    } catch (const std::exception &e) {
+        return QStringLiteral("error: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// The engine, or nothing after printing why the catalog could not be loaded.
+std::unique_ptr<TweakEngine> loadEngine()
+{
+    try {
+        return std::make_unique<TweakEngine>();
+    } catch (...) {
+        Console::line(QStringLiteral("Could not load the catalog: ") + diagnostic(std::current_exception()));
+        return nullptr;
+    }
+}
+
+// Exactly `width` characters: cut, or padded on the right with spaces.
+QString fixedWidth(const QString &text, qsizetype width)
+{
+    QList<uint> chars = text.toUcs4();
+    if (chars.size() > width)
+        chars.resize(width);
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(chars.constData()), chars.size())
+        .leftJustified(width, QLatin1Char(' '));
+}
+
+QString tweakLine(const TweakEngine &engine, const SystemProfile &profile, const Tweak &tweak)
+{
+    const bool applied = engine.isApplied(tweak);
+    const std::optional<QString> reason = profile.unfitReason(tweak.def().requires_);
+    const QString mark = reason ? QStringLiteral(" -- ") : applied ? QStringLiteral(" ON ") : QStringLiteral(" off");
+    QStringList states;
+    for (const ActionPtr &a : tweak.actions())
+        if (a->hasState())
+            states << a->target() + QLatin1Char('=') + a->show(a->capture());
+    QString line = QLatin1Char('[') + mark + QStringLiteral("] ") + fixedWidth(tweak.id(), kIdWidth)
+                   + QLatin1Char(' ') + states.join(QStringLiteral("; "));
+    if (reason)
+        line += QStringLiteral("  (") + *reason + QLatin1Char(')');
+    return line;
+}
+
+QString truth(bool b)
+{
+    return b ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+namespace StatusReport {
+
+void print()
+{
+    const SystemProfile p = SystemProfile::detect();
+    Console::line(QStringLiteral("Zorvek for Mac: status (read-only)"));
+    Console::line(p.model + kDot + p.cpu + kDot + QString::number(p.memoryGB) + QStringLiteral(" GB") + kDot
+                  + p.osVersion + kDot + (p.isLaptop ? QStringLiteral("laptop") : QStringLiteral("desktop")) + kDot
+                  + (p.isAppleSilicon ? QStringLiteral("Apple silicon") : QStringLiteral("Intel")));
+    QStringList keys(p.pmsetKeys.cbegin(), p.pmsetKeys.cend());
+    std::sort(keys.begin(), keys.end());
+    Console::line(QStringLiteral("pmset settings: ") + keys.join(QStringLiteral(", ")));
+    Console::line();
+
+    const std::unique_ptr<TweakEngine> engine = loadEngine();
+    if (!engine)
+        return;
+    for (const TweakPtr &t : engine->tweaks())
+        Console::line(tweakLine(*engine, p, *t));
+    Console::line();
+    Console::line(QString::number(engine->tweaks().size()) + QStringLiteral(" tweaks loaded"));
+}
+
+int change(const QString &id, bool apply)
+{
+    const std::unique_ptr<TweakEngine> engine = loadEngine();
+    if (!engine)
+        return 1;
+    const TweakPtr tweak = engine->find(id);
+    if (!tweak) {
+        Console::line(QStringLiteral("No tweak '") + id + QStringLiteral("'."));
+        return 2;
+    }
+    const TweakEngine::Results results = apply ? engine->apply({tweak}) : engine->revert({tweak});
+    const QList<ChangeEntry> entries = engine->history().entries();
+    const std::optional<ChangeEntry> entry = entries.isEmpty() ? std::nullopt : std::optional(entries.first());
+    const auto error = results.constFind(id);
+
+    Console::line((entry ? entry->kind : QStringLiteral("?")) + QLatin1Char(' ') + tweak->def().name
+                  + QStringLiteral(": ") + (error != results.cend() ? *error : QStringLiteral("ok")));
+    if (entry)
+        for (const ChangeLine &l : entry->lines)
+            Console::line(QStringLiteral("  ") + l.target + QStringLiteral(": ") + l.before + QStringLiteral(" \u2192 ")
+                          + l.after);
+    Console::line(QStringLiteral("  applied now: ") + truth(engine->isApplied(*tweak)) + QStringLiteral(", backup kept: ")
+                  + truth(engine->backups().contains(id)));
+    return error != results.cend() ? 1 : 0;
+}
+
+} // namespace StatusReport

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The command-line modes that work on the tweak engine directly: the read-only
+// status report, and applying or reverting one tweak. They print plain lines.
+namespace StatusReport {
+
+// Prints the Mac's profile and every tweak's state. Changes nothing.
+void print();
+
+// Applies (`apply`) or reverts one tweak as a batch of its own and prints the
+// change. Returns the exit status: 0 when it succeeded, 1 when the catalog cannot
+// be loaded or the change failed, 2 when the catalog has no tweak with that id.
+int change(const QString &id, bool apply);
+
+} // namespace StatusReport

@@ -1,0 +1,167 @@
+#include "Assistant/AISession.h"
+
+#include "Assistant/AIError.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// How often a running request looks whether its caller gave up.
+constexpr std::chrono::milliseconds kCancelPoll(20);
+
+// Offers no cookies and keeps none.
+class NoCookies : public QNetworkCookieJar
+{
+public:
+    QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+void waitFor(QNetworkReply &reply, bool headOnly)
+{
+    if (reply.isFinished())
+        return;
+    QEventLoop loop;
+    QObject::connect(&reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (headOnly)
+        QObject::connect(&reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString joinedLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines = bytes.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    return QString::fromUtf8(lines.join('\n'));
+}
+
+} // namespace
+
+TransportError::TransportError(QNetworkReply::NetworkError code, const QString &text)
+    : m_code(code)
+    , m_what(text.toStdString())
+{
+}
+
+TransportError::TransportError(const QNetworkReply &reply)
+    : TransportError(reply.error(), reply.errorString())
+{
+}
+
+bool TransportError::failed(const QNetworkReply &reply)
+{
+    const QNetworkReply::NetworkError error = reply.error();
+    if (error == QNetworkReply::NoError)
+        return false;
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    // Qt words failed statuses as errors from 200 up; those are answers. A 2xx
+    // answer with an error is one whose body broke off.
+    if (!status.isValid() || error < QNetworkReply::ContentAccessDenied)
+        return true;
+    return status.toInt() >= 200 && status.toInt() < 300;
+}
+
+bool TransportError::offline() const
+{
+    return m_code == QNetworkReply::TemporaryNetworkFailureError || m_code == QNetworkReply::NetworkSessionFailedError;
+}
+
+AISession::AISession(std::chrono::milliseconds timeout, std::function<bool()> cancelled)
+    : m_timeout(timeout)
+    , m_cancelled(std::move(cancelled))
+    , m_manager(std::make_unique<QNetworkAccessManager>())
+{
+    m_manager->setCookieJar(new NoCookies);
+    // No authenticationRequired handler: a challenge is never answered with
+    // stored credentials, the 401 reaches the caller.
+}
+
+AISession::~AISession() = default;
+
+bool AISession::cancelled() const
+{
+    return m_cancelled && m_cancelled();
+}
+
+AISession::Response AISession::get(const QString &url, const Headers &headers)
+{
+    return run(url, headers, nullptr, {});
+}
+
+AISession::Response AISession::post(const QString &url, const Headers &headers, const QByteArray &body,
+                                    const StreamReader &stream)
+{
+    return run(url, headers, &body, stream);
+}
+
+AISession::Response AISession::run(const QString &address, const Headers &headers, const QByteArray *body,
+                                   const StreamReader &stream)
+{
+    if (cancelled())
+        throw CancellationError();
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        throw TransportError(QNetworkReply::ProtocolUnknownError, QStringLiteral("not a web address"));
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(int(m_timeout.count()));
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    // A key never follows a redirect to another host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+
+    std::unique_ptr<QNetworkReply> reply(body ? m_manager->post(request, *body) : m_manager->get(request));
+    bool gaveUp = false;
+    QTimer poll;
+    poll.setInterval(kCancelPoll);
+    QObject::connect(&poll, &QTimer::timeout, reply.get(), [&] {
+        if (cancelled()) {
+            gaveUp = true;
+            reply->abort();
+        }
+    });
+    if (m_cancelled)
+        poll.start();
+
+    try {
+        Response response;
+        waitFor(*reply, bool(stream));
+        if (TransportError::failed(*reply))
+            throw TransportError(*reply);
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        response.status = status.isValid() ? status.toInt() : 0;
+        response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+        if (stream && response.status >= 200 && response.status < 300
+            && response.contentType.contains(QLatin1String("event-stream"))) {
+            response.body = stream(*reply);
+            reply->abort(); // the stream may stay open after its end marker
+            return response;
+        }
+        waitFor(*reply, false);
+        if (TransportError::failed(*reply))
+            throw TransportError(*reply);
+        const QByteArray bytes = reply->readAll();
+        response.body = stream ? joinedLines(bytes) : QString::fromUtf8(bytes);
+        return response;
+    } catch (const TransportError &) {
+        if (gaveUp || cancelled())
+            throw CancellationError();
+        throw;
+    }
+}

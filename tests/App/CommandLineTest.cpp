@@ -1,0 +1,276 @@
+#include "support/QtPrinters.h"
+#include "support/SimMac.h"
+
+#include "System/ChangeHistory.h"
+#include "Tweaks/TweakEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome
+{
+    int status = -1;
+    QStringList lines;
+};
+
+// Runs build/bin/zorvek as a real process against the test's simulated Mac.
+Outcome zorvek(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), args);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    QString out = QString::fromUtf8(p.readAllStandardOutput());
+    if (out.endsWith(QLatin1Char('\n')))
+        out.chop(1);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, out.split(QLatin1Char('\n'))};
+}
+
+// A catalog of the test's own, used through ZORVEK_CATALOG.
+QString writeCatalog(const SimMac &mac, const QByteArray &json)
+{
+    const QString path = mac.tempDir() + QStringLiteral("/catalog.json");
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(json);
+    qputenv("ZORVEK_CATALOG", path.toUtf8());
+    return path;
+}
+
+QByteArray defaultsTweak(const char *id, const char *name, const char *key)
+{
+    return QByteArray("{id: '") + id + "', name: '" + name + "', description: 'd', category: 'Interface'"
+           + ", actions: [{type: 'defaults', domain: 'com.example.game', key: '" + key
+           + "', value: true, absentMeans: false}, {type: 'restart', process: 'Dock'}]}";
+}
+
+const QByteArray kTwoTweaks = "[" + defaultsTweak("a", "Tweak A", "hud") + ","
+                              + defaultsTweak("b", "Tweak B", "vsync") + "]";
+
+class CommandLine : public ::testing::Test
+{
+protected:
+    void TearDown() override { qunsetenv("ZORVEK_CATALOG"); }
+};
+
+} // namespace
+
+TEST_F(CommandLine, StatusOnAFreshMac)
+{
+    struct Case { QString machine; QString profile; };
+    const QList<Case> cases = {
+        {"laptop", "Mac15,6 · Apple M3 Pro · 18 GB · macOS 14.6.1 · laptop · Apple silicon"},
+        {"intel-desktop", "iMac20,1 · Intel(R) Core(TM) i7-10700K CPU @ 3.80GHz · 32 GB · macOS 14.6.1 · desktop · Intel"},
+        {"silicon-desktop", "Mac14,13 · Apple M2 Max · 32 GB · macOS 14.5.0 · desktop · Apple silicon"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.machine.toStdString());
+        SimMac mac(c.machine);
+        const Outcome r = zorvek({"--status"});
+        EXPECT_EQ(r.status, 0);
+        ASSERT_GT(r.lines.size(), 6);
+        EXPECT_EQ(r.lines[0], "Zorvek for Mac: status (read-only)");
+        EXPECT_EQ(r.lines[1], c.profile);
+        EXPECT_TRUE(r.lines[2].startsWith("pmset settings: "));
+        EXPECT_TRUE(r.lines[2].contains("displaysleep, "));
+        EXPECT_EQ(r.lines[3], "");
+
+        const TweakEngine engine;
+        const qsizetype n = engine.tweaks().size();
+        ASSERT_EQ(r.lines.size(), 4 + n + 2);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QString &line = r.lines[4 + i];
+            EXPECT_TRUE(line.startsWith("[ ON ] ") || line.startsWith("[ off] ") || line.startsWith("[ -- ] "))
+                << line.toStdString();
+            EXPECT_EQ(line.mid(7, 27).trimmed(), engine.tweaks()[i]->id().left(26));
+        }
+        EXPECT_EQ(r.lines[4 + n], "");
+        EXPECT_EQ(r.lines[5 + n], QString::number(n) + " tweaks loaded");
+
+        // Read-only: no tool ran as root, and defaults only read.
+        for (const QJsonObject &run : mac.log())
+            EXPECT_FALSE(run.value("root").toBool());
+        for (const QStringList &args : mac.runsOf("defaults"))
+            EXPECT_TRUE(args.value(0).startsWith("read")) << args.join(' ').toStdString();
+    }
+}
+
+TEST_F(CommandLine, StatusLinesOfOneCatalog)
+{
+    SimMac mac;
+    mac.tool("defaults", {"write", "com.apple.dock", "mineffect", "-string", "scale"});
+    writeCatalog(mac, "[" + defaultsTweak("abcdefghijklmnopqrstuvwxyz0123", "Long", "hud") + ","
+                          + defaultsTweak("abc", "Short", "hud") + ","
+                          + "{id: 'desk', name: 'Desk', description: 'd', category: 'Power', requires: ['desktop'],"
+                            " actions: [{type: 'defaults', domain: 'com.apple.dock', key: 'mineffect', value: 'scale'}]},"
+                          + "{id: 'dock', name: 'Dock', description: 'd', category: 'Interface',"
+                            " actions: [{type: 'restart', process: 'Dock'}]}]");
+    const Outcome r = zorvek({"--status"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines.mid(4), QStringList({
+        "[ off] abcdefghijklmnopqrstuvwxyz com.example.game › hud=(not set)",
+        "[ off] abc                        com.example.game › hud=(not set)",
+        "[ -- ] desk                       com.apple.dock › mineffect=scale  (Only for desktop Macs.)",
+        "[ ON ] dock                       ",
+        "",
+        "4 tweaks loaded",
+    }));
+
+    writeCatalog(mac, "[]");
+    EXPECT_EQ(zorvek({"--status"}).lines.mid(3), QStringList({"", "", "0 tweaks loaded"}));
+}
+
+TEST_F(CommandLine, ApplyAndRevertADefaultsTweak)
+{
+    SimMac mac;
+    writeCatalog(mac, kTwoTweaks);
+    Outcome r = zorvek({"--apply", "a"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines, QStringList({"Applied Tweak A: ok", "  com.example.game › hud: (not set) → 1",
+                                    "  applied now: true, backup kept: true"}));
+    EXPECT_EQ(mac.defaultsRead("com.example.game", "hud"), "1");
+    EXPECT_EQ(mac.runsOf("killall"), QList<QStringList>({{"Dock"}}));
+    QList<ChangeEntry> history = ChangeHistory(mac.dataDir()).entries();
+    ASSERT_EQ(history.size(), 1);
+    EXPECT_EQ(history[0].kind, "Applied");
+    EXPECT_EQ(history[0].tweakId, "a");
+
+    r = zorvek({"--revert", "a"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines, QStringList({"Reverted Tweak A: ok", "  com.example.game › hud: 1 → (not set)",
+                                    "  applied now: false, backup kept: false"}));
+    EXPECT_EQ(mac.tool("defaults", {"read", "com.example.game", "hud"}).status, 1);
+    history = ChangeHistory(mac.dataDir()).entries();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].kind, "Reverted");
+}
+
+TEST_F(CommandLine, ApplyAShippedDefaultsTweak)
+{
+    SimMac mac;
+    const TweakEngine engine;
+    TweakPtr pick;
+    for (const TweakPtr &t : engine.tweaks()) {
+        const bool plain = !t->needsAdmin() && !t->actions().isEmpty()
+                           && std::all_of(t->actions().cbegin(), t->actions().cend(), [](const ActionPtr &a) {
+                                  return !a->hasState() || a->target().contains(" › ");
+                              });
+        if (plain && !engine.isApplied(*t)) {
+            pick = t;
+            break;
+        }
+    }
+    ASSERT_TRUE(pick) << "the shipped catalog has no user-defaults tweak";
+    const Outcome r = zorvek({"--apply", pick->id()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines.value(0), "Applied " + pick->def().name + ": ok");
+    EXPECT_EQ(r.lines.last(), "  applied now: true, backup kept: true");
+    EXPECT_TRUE(TweakEngine().isApplied(*pick));
+}
+
+TEST_F(CommandLine, FailuresAndTheirExitStatuses)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray catalog; // empty: the shipped one
+        QStringList args;
+        int status;
+        QString first;      // the first line, or its beginning when `prefix`
+        bool prefix = false;
+    };
+    const QList<Case> cases = {
+        {"unknown id", {}, {"--apply", "nope"}, 2, "No tweak 'nope'."},
+        {"unknown id to revert", {}, {"--revert", "nope"}, 2, "No tweak 'nope'."},
+        {"shell characters are only an id", {}, {"--apply", "x'; touch pwned; echo \"$(id)\" `id` |"}, 2,
+         "No tweak 'x'; touch pwned; echo \"$(id)\" `id` |'."},
+        {"syntax error", "[\n  {id: 'a',,}\n]", {"--apply", "a"}, 1,
+         "Could not load the catalog: CatalogError: Syntax error at line 2", true},
+        {"wrong type", "[{id: 1, name: 'n', description: 'd', category: 'c', actions: []}]", {"--revert", "a"}, 1,
+         "Could not load the catalog: CatalogError: ", true},
+        {"unknown action", "[{id: 'a', name: 'n', description: 'd', category: 'c', actions: [{type: 'Bogus'}]}]",
+         {"--apply", "a"}, 1, "Could not load the catalog: ZorError.definition: unknown action type 'Bogus'"},
+        {"failed command",
+         "[{id: 'a', name: 'Fails', description: 'd', category: 'c',"
+         " actions: [{type: 'shell', apply: 'exit 3', check: 'exit 1'}]}]",
+         {"--apply", "a"}, 1, "Applied Fails: /bin/sh -c exit 3 failed (3)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SimMac mac;
+        if (!c.catalog.isEmpty())
+            writeCatalog(mac, c.catalog);
+        const Outcome r = zorvek(c.args);
+        EXPECT_EQ(r.status, c.status);
+        if (c.prefix) {
+            EXPECT_TRUE(r.lines.value(0).startsWith(c.first)) << r.lines.value(0).toStdString();
+        } else {
+            EXPECT_EQ(r.lines.value(0), c.first);
+        }
+        EXPECT_FALSE(QFile::exists(QDir::current().filePath("pwned")));
+        if (c.status == 2) { // an id is looked up, never run
+            EXPECT_TRUE(mac.runsOf("sh").isEmpty());
+        }
+        qunsetenv("ZORVEK_CATALOG");
+    }
+}
+
+TEST_F(CommandLine, CatalogThatCannotLoad)
+{
+    SimMac mac;
+    const QString path = writeCatalog(mac, "[{id: 'a'}]");
+    Outcome r = zorvek({"--status"});
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.lines.size(), 5);
+    EXPECT_EQ(r.lines[0], "Zorvek for Mac: status (read-only)");
+    EXPECT_EQ(r.lines[3], "");
+    EXPECT_TRUE(r.lines[4].startsWith("Could not load the catalog: CatalogError: ")) << r.lines[4].toStdString();
+    EXPECT_TRUE(r.lines[4].contains("name")) << r.lines[4].toStdString();
+
+    QFile::remove(path);
+    r = zorvek({"--apply", "a"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.lines.value(0).contains(path)) << r.lines.value(0).toStdString();
+}
+
+TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
+{
+    const QString gui = "The graphical application is not available yet.";
+    const QString status = "Zorvek for Mac: status (read-only)";
+    struct Case { QStringList args; QString first; };
+    const QList<Case> cases = {
+        {{}, gui},
+        {{"hello"}, gui},
+        {{"--STATUS"}, gui},
+        {{"--apply=a"}, gui},
+        {{"--snapshot"}, gui},
+        {{"--render-dmg-guide"}, gui},
+        {{"--status", "--apply", "a"}, status},
+        {{"--apply", "--status"}, status},
+        {{"--revert", "a", "--apply", "b"}, "Applied Tweak B: ok"},
+        {{"--revert", "a", "--apply"}, "Reverted Tweak A: ok"},
+        {{"--apply", "a", "--apply", "b"}, "Applied Tweak A: ok"},
+        {{"--diagnose", "--revert", "b"}, "Reverted Tweak B: ok"},
+        {{"--ask", "--diagnose"}, "--diagnose: this mode is not available yet."},
+        {{"--render-dmg-guide", "--diagnose"}, "--render-dmg-guide: this mode is not available yet."},
+        {{"--ask", "how fast is this Mac?"}, "--ask: this mode is not available yet."},
+        {{"--snapshot", "shots", "--ask"}, "--snapshot: this mode is not available yet."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        SimMac mac;
+        writeCatalog(mac, kTwoTweaks);
+        const Outcome r = zorvek(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.lines.value(0), c.first);
+        if (c.first == status || c.first == gui) {
+            EXPECT_TRUE(ChangeHistory(mac.dataDir()).entries().isEmpty());
+        }
+    }
+}
