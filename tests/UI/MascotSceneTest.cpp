@@ -1,13 +1,19 @@
+#include "QmlScene.h"
 #include "Theme/Theme.h"
 
-#include "BrandScene.h"
+#include "support/SimMac.h"
 
 #include <QUrl>
 
+#include <gtest/gtest.h>
+
 namespace {
 
-class MascotScene : public BrandScene
+class MascotScene : public testing::Test
 {
+protected:
+    SimMac mac;
+    GuiApp app;
 };
 
 const char *const Picture = R"(
@@ -34,11 +40,12 @@ TEST_F(MascotScene, ViewsShowTheCutOutPictureOfThePalette)
     };
     for (const Case &c : cases) {
         Theme::apply(QString::fromLatin1(c.theme));
-        Scene scene(QByteArray(Picture).replace("property string mood", QByteArray("property string mood: \"") + c.mood + "\""),
-                    {256, 256}, Qt::white);
-        ASSERT_TRUE(scene.item());
-        EXPECT_EQ(scene.item()->property("source").toUrl(), QUrl(QString::fromLatin1(c.source)));
-        const QImage image = scene.grab();
+        QmlScene scene(QByteArray(Picture).replace("property string mood", QByteArray("property string mood: \"") + c.mood + "\""),
+                       {256, 256});
+        ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+        EXPECT_EQ(scene.get("", "source").toUrl(), QUrl(QString::fromLatin1(c.source)));
+        scene.window().setColor(Qt::white);
+        const QImage image = scene.window().grabWindow();
         // The dark background is gone: the white window shows through at the corners.
         EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white)) << c.mood;
         EXPECT_EQ(image.pixelColor(253, 2), QColor(Qt::white)) << c.mood;
@@ -52,7 +59,7 @@ TEST_F(MascotScene, ViewsShowTheCutOutPictureOfThePalette)
 
 TEST_F(MascotScene, AMoodWithoutAPictureGivesNoSource)
 {
-    Scene scene(QByteArray(Picture).replace("property string mood", "property string mood: \"Happy\""), {256, 256});
-    ASSERT_TRUE(scene.item());
-    EXPECT_TRUE(scene.item()->property("source").toUrl().isEmpty());
+    QmlScene scene(QByteArray(Picture).replace("property string mood", "property string mood: \"Happy\""), {256, 256});
+    ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+    EXPECT_TRUE(scene.get("", "source").toUrl().isEmpty());
 }
