@@ -15,5 +15,4 @@ class SymbolNames : public QObject
 public:
     using QObject::QObject;
     QStringList all() const;
-    Q_INVOKABLE bool mapped(const QString &symbol) const;
 };

@@ -23,8 +23,6 @@ public:
     // The scene rectangle of the item with an objectName; empty when there is none.
     QRectF rectOf(const QString &objectName) const;
 
-    QQuickView &view() { return *m_view; }
-
 private:
     std::unique_ptr<QQuickView> m_view;
     QString m_error;

@@ -138,17 +138,12 @@ void AreaChart::paint(QPainter *painter)
     // The clip to the frame and the reveal mask from the left are one rectangle.
     painter->setClipRect(QRectF(0, 0, frame.width() * m_reveal, frame.height()));
 
-    const auto tinted = [this](qreal opacity) {
-        QColor c = m_color;
-        c.setAlphaF(float(c.alphaF() * opacity));
-        return c;
-    };
     QLinearGradient fill(QPointF(0, 0), QPointF(0, frame.height()));
-    fill.setColorAt(0, tinted(0.33));
-    fill.setColorAt(1, tinted(0));
+    fill.setColorAt(0, Theme::faded(m_color, 0.33));
+    fill.setColorAt(1, Theme::faded(m_color, 0));
     painter->fillPath(curve(true).path(frame), fill);
 
     const QPainterPath line = curve(false).path(frame);
-    painter->strokePath(line, QPen(tinted(0.25), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->strokePath(line, QPen(Theme::faded(m_color, 0.25), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter->strokePath(line, QPen(m_color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
 }

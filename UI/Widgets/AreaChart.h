@@ -56,7 +56,6 @@ public:
     int slotCount() const { return m_slots; }
     // "noCharts" is on: nothing is drawn.
     bool hidden() const { return m_hidden; }
-    QList<qreal> series() const { return m_series; }
     Q_SIGNAL void frameChanged();
 
     void paint(QPainter *painter) override;

@@ -111,13 +111,8 @@ void RingGauge::paint(QPainter *painter)
         painter->setPen(pen);
         painter->drawArc(circle, start, span);
     };
-    const auto faded = [this](qreal opacity) {
-        QColor c = m_color;
-        c.setAlphaF(float(c.alphaF() * opacity));
-        return c;
-    };
-    arc(faded(0.21), m_thickness + 10);
-    arc(faded(0.33), m_thickness + 4);
+    arc(Theme::faded(m_color, 0.21), m_thickness + 10);
+    arc(Theme::faded(m_color, 0.33), m_thickness + 4);
 
     const QColor accent = Theme::role(Palette::accent);
     QLinearGradient gradient(QPointF(0, 0), QPointF(width(), height()));
