@@ -3,11 +3,44 @@
 
 #include "support/SimMac.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// What an Image given MascotImages.source(mood) shows: the address, and the picture the
+// engine's "mascot" provider serves for it. (Drawing it in a window is left to the
+// gallery under Xvfb: the offscreen renderer leaks every image texture at exit.)
+struct Shown
+{
+    QUrl source;
+    QImage picture;
+};
+
+Shown show(const char *mood)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(QByteArray("import QtQml\nimport Zorvek\nQtObject { property url source: MascotImages.source(\"")
+                          + mood + "\") }",
+                      QUrl("qrc:/mascot.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    if (!object) {
+        ADD_FAILURE() << component.errorString().toStdString();
+        return {};
+    }
+    Shown shown{object->property("source").toUrl(), {}};
+    auto *provider = dynamic_cast<QQuickImageProvider *>(engine.imageProvider(shown.source.host()));
+    if (provider) {
+        QSize size;
+        shown.picture = provider->requestImage(shown.source.path().mid(1), &size, QSize());
+    }
+    return shown;
+}
 
 class MascotScene : public testing::Test
 {
@@ -16,16 +49,9 @@ protected:
     GuiApp app;
 };
 
-const char *const Picture = R"(
-    Image {
-        property string mood
-        width: 256; height: 256
-        source: MascotImages.source(mood)
-    })";
-
 } // namespace
 
-TEST_F(MascotScene, ViewsShowTheCutOutPictureOfThePalette)
+TEST_F(MascotScene, ViewsGetTheCutOutPictureOfThePalette)
 {
     struct Case
     {
@@ -40,17 +66,13 @@ TEST_F(MascotScene, ViewsShowTheCutOutPictureOfThePalette)
     };
     for (const Case &c : cases) {
         Theme::apply(QString::fromLatin1(c.theme));
-        QmlScene scene(QByteArray(Picture).replace("property string mood", QByteArray("property string mood: \"") + c.mood + "\""),
-                       {256, 256});
-        ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
-        EXPECT_EQ(scene.get("", "source").toUrl(), QUrl(QString::fromLatin1(c.source)));
-        scene.window().setColor(Qt::white);
-        const QImage image = scene.window().grabWindow();
-        // The dark background is gone: the white window shows through at the corners.
-        EXPECT_EQ(image.pixelColor(2, 2), QColor(Qt::white)) << c.mood;
-        EXPECT_EQ(image.pixelColor(253, 2), QColor(Qt::white)) << c.mood;
-        // The feet are in the palette's accent.
-        const QColor foot = image.pixelColor(108, 221);
+        const Shown shown = show(c.mood);
+        EXPECT_EQ(shown.source, QUrl(QString::fromLatin1(c.source)));
+        ASSERT_EQ(shown.picture.size(), QSize(512, 512)) << c.mood;
+        // The dark background is gone at the corners; the feet are in the palette's accent.
+        EXPECT_EQ(qAlpha(shown.picture.pixel(4, 4)), 0) << c.mood;
+        EXPECT_EQ(qAlpha(shown.picture.pixel(507, 4)), 0) << c.mood;
+        const QColor foot = shown.picture.pixelColor(216, 442);
         EXPECT_LE(std::abs(foot.red() - c.accent.red()) + std::abs(foot.green() - c.accent.green())
                       + std::abs(foot.blue() - c.accent.blue()), 12)
             << c.mood << " " << foot.name().toStdString();
@@ -59,7 +81,5 @@ TEST_F(MascotScene, ViewsShowTheCutOutPictureOfThePalette)
 
 TEST_F(MascotScene, AMoodWithoutAPictureGivesNoSource)
 {
-    QmlScene scene(QByteArray(Picture).replace("property string mood", "property string mood: \"Happy\""), {256, 256});
-    ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
-    EXPECT_TRUE(scene.get("", "source").toUrl().isEmpty());
+    EXPECT_TRUE(show("Happy").source.isEmpty());
 }
