@@ -42,6 +42,8 @@ QString diagnostic(const std::exception_ptr &error)
         return QStringLiteral("ZorError.%1: %2").arg(kindName(e.kind()), e.message());
     } catch (const std::exception &e) {
         return QStringLiteral("error: ") + QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
     }
 }
 

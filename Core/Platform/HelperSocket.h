@@ -48,7 +48,6 @@ public:
     HelperSocket accept(Deadline deadline) const;
 
     bool valid() const { return m_fd >= 0; }
-    int fd() const { return m_fd; }
     void close();
 
     Io send(const QByteArray &message, Deadline deadline);

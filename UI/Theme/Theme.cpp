@@ -88,11 +88,16 @@ QColor Theme::entry(int n, qreal opacity) const
     return color(current()[n], opacity);
 }
 
-QColor Theme::alpha(const QColor &c, qreal opacity) const
+QColor Theme::faded(const QColor &c, qreal opacity)
 {
     QColor out = c;
     out.setAlphaF(float(c.alphaF() * opacity));
     return out;
+}
+
+QColor Theme::alpha(const QColor &c, qreal opacity) const
+{
+    return faded(c, opacity);
 }
 
 Theme *Theme::instance()

@@ -59,6 +59,8 @@ public:
     // A palette word as an sRGB colour.
     static QColor color(quint32 word, qreal opacity = 1.0);
     static QColor role(Palette::Role r, qreal opacity = 1.0) { return color(current()[r], opacity); }
+    // A colour with its opacity multiplied.
+    static QColor faded(const QColor &c, qreal opacity);
 
     static QColor medium();
     static QColor high();

@@ -1,5 +1,6 @@
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
+#include "Sysctl.h"
 
 #include "System/HardwareDetails.h"
 
@@ -7,19 +8,6 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-void setSysctl(SimMac &mac, const QString &name, const QString &value)
-{
-    mac.updateState("sysctl", [&](QJsonObject &s) {
-        QJsonObject v = s.value("values").toObject();
-        v.insert(name, value);
-        s.insert("values", v);
-    });
-}
-
-} // namespace
 
 TEST(HardwareDetails, PlaceholderShowsAtOnce)
 {

@@ -1,5 +1,6 @@
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
+#include "Sysctl.h"
 
 #include "System/SystemProfile.h"
 
@@ -7,22 +8,6 @@
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-void setSysctl(SimMac &mac, const QString &name, const QJsonValue &value)
-{
-    mac.updateState("sysctl", [&](QJsonObject &s) {
-        QJsonObject v = s.value("values").toObject();
-        if (value.isUndefined())
-            v.remove(name);
-        else
-            v.insert(name, value);
-        s.insert("values", v);
-    });
-}
-
-} // namespace
 
 TEST(SystemProfile, DetectsEachMachine)
 {

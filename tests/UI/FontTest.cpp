@@ -1,3 +1,4 @@
+#include "QmlScene.h"
 #include "ZorFont.h"
 
 #include <QDir>
@@ -13,18 +14,11 @@ namespace {
 
 const QString kFonts = QStringLiteral(ZORVEK_SOURCE_DIR "/Resources/Fonts");
 
-struct App {
-    int argc = 1;
-    char name[8] = "ui";
-    char *argv[1] = {name};
-    QGuiApplication app{argc, argv};
-};
-
 } // namespace
 
 TEST(ZorFont, EveryNameResolvesToItsShippedFace)
 {
-    App app;
+    GuiApp app;
     ZorFont::registerFrom(kFonts);
     ZorFont::registerFrom(kFonts);
     for (const ZorFont::Face &face : ZorFont::faces()) {
@@ -38,7 +32,7 @@ TEST(ZorFont, EveryNameResolvesToItsShippedFace)
 
 TEST(ZorFont, UnknownNameGivesTheSystemFontAtTheSize)
 {
-    App app;
+    GuiApp app;
     ZorFont::registerFrom(kFonts);
     const QFont f = ZorFont::font(QStringLiteral("Helvetica-Nope"), 20, 0.5);
     EXPECT_EQ(QFontInfo(f).pixelSize(), 20);
@@ -48,7 +42,7 @@ TEST(ZorFont, UnknownNameGivesTheSystemFontAtTheSize)
 
 TEST(ZorFont, RegistersOnlyLowerCaseTtfFiles)
 {
-    App app;
+    GuiApp app;
     QTemporaryDir dir;
     ASSERT_TRUE(QFile::copy(kFonts + "/Manrope-Bold.ttf", dir.filePath("A.ttf")));
     ASSERT_TRUE(QFile::copy(kFonts + "/Unbounded-SemiBold.ttf", dir.filePath("B.TTF")));
@@ -62,7 +56,7 @@ TEST(ZorFont, RegistersOnlyLowerCaseTtfFiles)
 
 TEST(ZorFont, MissingFolderIsHarmless)
 {
-    App app;
+    GuiApp app;
     ZorFont::registerFrom(QStringLiteral("/nonexistent/Fonts"));
     ZorFont::registerFonts();
     SUCCEED();

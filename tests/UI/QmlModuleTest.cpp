@@ -7,11 +7,8 @@
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <QtQml/qqmlextensionplugin.h>
 
 #include <gtest/gtest.h>
-
-Q_IMPORT_QML_PLUGIN(ZorvekPlugin)
 
 TEST(QmlModule, ThemeAndGradientsFollowThePalette)
 {

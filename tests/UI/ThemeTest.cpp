@@ -63,6 +63,11 @@ struct StoredTheme {
     const char *accent;
 };
 
+void PrintTo(const StoredTheme &t, std::ostream *os)
+{
+    *os << t.name;
+}
+
 class FirstRead : public ::testing::TestWithParam<StoredTheme> {};
 
 TEST_P(FirstRead, PicksTheSetFromTheStoredTheme)

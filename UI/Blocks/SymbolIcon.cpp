@@ -1,0 +1,89 @@
+#include "SymbolIcon.h"
+
+#include "SymbolTable.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace {
+
+QByteArray svgSource(const QString &file)
+{
+    static QHash<QString, QByteArray> cache;
+    auto it = cache.find(file);
+    if (it == cache.end()) {
+        QFile f(file);
+        it = cache.insert(file, f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray());
+    }
+    return it.value();
+}
+
+} // namespace
+
+SymbolIcon::SymbolIcon(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+    updateImplicitSize();
+}
+
+void SymbolIcon::setSymbol(const QString &symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    m_file = SymbolTable::file(symbol);
+    emit symbolChanged();
+    update();
+}
+
+void SymbolIcon::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    emit colorChanged();
+    update();
+}
+
+void SymbolIcon::setSize(qreal size)
+{
+    if (qFuzzyCompare(size, m_size))
+        return;
+    m_size = size;
+    updateImplicitSize();
+    emit sizeChanged();
+    update();
+}
+
+void SymbolIcon::updateImplicitSize()
+{
+    setImplicitSize(boxFor(m_size), boxFor(m_size));
+}
+
+void SymbolIcon::paint(QPainter *painter)
+{
+    const qreal side = std::min(width(), height());
+    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(m_color.alphaF());
+    const QColor solid = QColor(m_color.red(), m_color.green(), m_color.blue());
+
+    if (mapped()) {
+        QByteArray svg = svgSource(m_file);
+        svg.replace("currentColor", solid.name().toLatin1());
+        QSvgRenderer renderer(svg);
+        if (renderer.isValid()) {
+            renderer.render(painter, box);
+            return;
+        }
+    }
+    QPen pen(solid, std::max(1.0, side / 12));
+    painter->setPen(pen);
+    const QRectF inner = box.adjusted(side * 0.12, side * 0.12, -side * 0.12, -side * 0.12);
+    painter->drawRoundedRect(inner, side * 0.12, side * 0.12);
+    painter->drawLine(inner.topLeft(), inner.bottomRight());
+    painter->drawLine(inner.topRight(), inner.bottomLeft());
+}

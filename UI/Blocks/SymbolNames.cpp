@@ -1,0 +1,8 @@
+#include "SymbolNames.h"
+
+#include "SymbolTable.h"
+
+QStringList SymbolNames::all() const
+{
+    return SymbolTable::symbols();
+}
