@@ -6,7 +6,9 @@
 #include "Assistant/AgentStore.h"
 #include "Assistant/ZorAgent.h"
 #include "Tweaks/ActionFactory.h"
+#include "Monitor/SystemSampler.h"
 #include "Tweaks/Catalog.h"
+#include "Tweaks/TweakEngine.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -100,6 +102,43 @@ public:
         s.item("low-power").unfit = "Only on a desktop Mac.";
         return s;
     }
+};
+
+// The store of a simulated Mac, built as the application builds its own: the
+// shipped catalog on a real engine, the probed profile and hardware, a running
+// sampler. Items are read once and again on refresh().
+class SimStore : public AgentStore
+{
+public:
+    SimStore()
+    {
+        m_sampler.start();
+        m_sampler.waitForWork();
+        refresh();
+    }
+
+    TweakEngine &engine() { return m_engine; }
+    void refresh()
+    {
+        m_items.clear();
+        for (const TweakPtr &t : m_engine.tweaks())
+            m_items.append({t, m_engine.isApplied(*t), m_engine.backups().contains(t->id()),
+                            m_profile.unfitReason(t->def().requires_)});
+    }
+
+    SystemProfile profile() const override { return m_profile; }
+    HardwareDetails hardware() const override { return m_hardware; }
+    QList<Item> items() const override { return m_items; }
+    QList<ChangeEntry> history() const override { return ChangeHistory().entries(); }
+    SystemSnapshot snapshot() const override { return m_sampler.snapshot(); }
+    QList<ProcessLoad> topProcesses() const override { return SystemSampler::topProcesses(); }
+
+private:
+    TweakEngine m_engine;
+    SystemProfile m_profile = SystemProfile::detect();
+    HardwareDetails m_hardware = HardwareDetails::read();
+    SystemSampler m_sampler;
+    QList<Item> m_items;
 };
 
 // A tool call as a reply's "tool_calls" entry.
