@@ -52,8 +52,13 @@ ZorAgent::~ZorAgent()
     const QuestionPtr q = m_current.lock();
     abandonCurrent();
     // The request uses the client; it notices the abandonment within moments.
-    if (q)
-        q->pending.waitForFinished();
+    if (q) {
+        try {
+            q->pending.waitForFinished();
+        } catch (...) {
+            // Its error has no one left to hear it.
+        }
+    }
 }
 
 void ZorAgent::setHistory(const QJsonArray &history)

@@ -52,8 +52,9 @@ TEST(AgentAsk, SearchThenSuggestOnASimulatedMac)
     EXPECT_EQ(roles(agent.history()), "user assistant tool assistant tool assistant");
     // Nothing changed on the Mac: the tweak is still off.
     store.refresh();
-    for (const AgentStore::Item &item : store.items()) {
-        if (item.tweak->id() == "mouse-acceleration-off")
-            EXPECT_FALSE(item.applied);
-    }
+    const auto items = store.items();
+    const auto mouse = std::find_if(items.begin(), items.end(),
+                                    [](const AgentStore::Item &i) { return i.tweak->id() == "mouse-acceleration-off"; });
+    ASSERT_NE(mouse, items.end());
+    EXPECT_FALSE(mouse->applied);
 }

@@ -297,3 +297,17 @@ TEST_F(AgentLoop, ANewerQuestionAbandonsTheOneStillRunning)
     EXPECT_EQ(roles(agent.history()), "user assistant user assistant");
     EXPECT_EQ(agent.history().at(2), msg("user", "Second"));
 }
+
+TEST_F(AgentLoop, AnAgentGoneMidQuestionEndsItsQuestion)
+{
+    world.server.on(world.sharedPath(), Reply::never());
+    QFuture<ZorAgent::Answer> asked;
+    {
+        ZorAgent shortLived{store};
+        asked = shortLived.ask("Never answered");
+        while (world.server.requests().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    EXPECT_TRUE(asked.isFinished());
+    EXPECT_TRUE(asked.isCanceled());
+}
