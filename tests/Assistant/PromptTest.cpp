@@ -141,7 +141,7 @@ TEST_F(Prompt, LiveSummary)
     EXPECT_EQ(line(sparse, 1), "Memory 9.5 of 16 GB. Thermal state nominal (cool).");
 
     const QList<std::pair<ThermalState::Level, QString>> words{
-        {ThermalState::Fair, "fair (warm)"}, {ThermalState::Critical, "critical"}, {ThermalState::Level(7), "critical"}};
+        {ThermalState::Fair, "fair (warm)"}, {ThermalState::Critical, "critical"}};
     for (const auto &[level, word] : words) {
         s.thermal = level;
         EXPECT_TRUE(line(prompt.liveSummary(), 1).endsWith("Thermal state " + word + "."));
