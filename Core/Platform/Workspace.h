@@ -3,8 +3,10 @@
 #include <QList>
 #include <QString>
 
-// The desktop's services: opening settings panes, the user's Trash and the
-// applications running now.
+#include <optional>
+
+// The desktop's services: opening applications and settings panes, the user's
+// Trash and the applications running now.
 namespace Workspace {
 
 struct RunningApplication
@@ -12,6 +14,9 @@ struct RunningApplication
     qint64 pid = 0;
     QString bundlePath;
     QString bundleIdentifier; // empty when the bundle declares none
+    bool regular = true;      // shows in the Dock: declares neither LSUIElement nor LSBackgroundOnly
+
+    friend bool operator==(const RunningApplication &, const RunningApplication &) = default;
 };
 
 // The processes of this machine whose executable lies in an application bundle
@@ -30,5 +35,12 @@ bool trashItem(const QString &path);
 // the request is appended to var/macsim/opened.json as {"kind": "settings",
 // "target": <pane>}, where openers of other kinds ("url", "file", "app") add theirs.
 bool openSettings(const QString &pane);
+
+// Opens the application bundle at `bundlePath`: a running instance is returned
+// as it is, otherwise the bundle's executable is started as a process of its own
+// that outlives this one. On a simulated Mac the request is also appended to
+// opened.json as {"kind": "app"}. Nothing, with the reason in `error`, when the
+// bundle has no executable or it cannot be started.
+std::optional<RunningApplication> openApplication(const QString &bundlePath, QString *error = nullptr);
 
 } // namespace Workspace
