@@ -24,7 +24,8 @@ constexpr int kKextCount = 4;
 // "Acme Notes-2024-06-11-093107" → "Acme Notes".
 QString withoutDate(const QString &name)
 {
-    static const QRegularExpression datePart(QStringLiteral("[_\\-.]20\\d\\d-\\d\\d-\\d\\d.*$"),
+    // One per thread: scans run side by side.
+    thread_local const QRegularExpression datePart(QStringLiteral("[_\\-.]20\\d\\d-\\d\\d-\\d\\d.*$"),
                                              QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = datePart.match(name);
     return m.hasMatch() ? name.left(m.capturedStart()) : name;

@@ -176,25 +176,29 @@ private:
             return Step::Bad;
         if (p != m_end && *p == '.') {
             ++p;
-            if (p == m_end)
-                return Step::Cut;
-            if (!digit())
-                return Step::Bad;
-            while (digit())
-                ++p;
+            if (const Step s = digits(); s != Step::Ok)
+                return s;
         }
         if (p != m_end && (*p == 'e' || *p == 'E')) {
             ++p;
             if (p != m_end && (*p == '+' || *p == '-'))
                 ++p;
-            if (p == m_end)
-                return Step::Cut;
-            if (!digit())
-                return Step::Bad;
-            while (digit())
-                ++p;
+            if (const Step s = digits(); s != Step::Ok)
+                return s;
         }
         return p == m_end ? Step::Cut : Step::Ok;
+    }
+
+    // One digit or more.
+    Step digits()
+    {
+        if (p == m_end)
+            return Step::Cut;
+        if (!digit())
+            return Step::Bad;
+        while (digit())
+            ++p;
+        return Step::Ok;
     }
 
     const char *m_end;

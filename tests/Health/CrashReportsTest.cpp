@@ -56,15 +56,29 @@ QByteArray ips(const QByteArray &header, const QByteArray &body = "{}")
 
 using Kind = CrashReport::Kind;
 
+// One report file and what it must read as.
+struct KindCase
+{
+    const char *name;
+    QByteArray content;
+    Kind kind;
+    const char *app;
+};
+
+void expectKinds(const QList<KindCase> &cases)
+{
+    for (const KindCase &c : cases) {
+        Folder folder;
+        folder.write(QString::fromUtf8(c.name), c.content);
+        const CrashReport r = folder.only();
+        EXPECT_EQ(r.kind, c.kind) << c.name << " " << c.content.left(80).constData();
+        EXPECT_EQ(r.app, QString::fromUtf8(c.app)) << c.name << " " << c.content.left(80).constData();
+    }
+}
+
 TEST(CrashReports, ClassifiesByBugTypeThenByName)
 {
-    const struct
-    {
-        const char *name;
-        QByteArray content;
-        Kind kind;
-        const char *app;
-    } cases[] = {
+    expectKinds({
         {"Game-2024-06-01-101010.ips", ips(R"({"app_name":"Game","bug_type":"309"})"), Kind::Crash, "Game"},
         {"Game-2024-06-01-101010.ips", ips(R"({"app_name":"Game","bug_type":"210"})"), Kind::Panic, "macOS"},
         {"panic-full-2024-06-01.ips", ips(R"({"app_name":"Game","bug_type":"309"})"), Kind::Panic, "macOS"},
@@ -83,14 +97,7 @@ TEST(CrashReports, ClassifiesByBugTypeThenByName)
         {"Game_2024-06-01-101010_Mac.wakeups_resource.ips", "", Kind::Resource, "Game"},
         {"Game.diag", ips(R"({"bug_type":"145"})"), Kind::Crash, "Game"},
         {"Game.ips", ips(R"({"bug_type":309,"name":"Game"})"), Kind::Crash, "Game"},
-    };
-    for (const auto &c : cases) {
-        Folder folder;
-        folder.write(c.name, c.content);
-        const CrashReport r = folder.only();
-        EXPECT_EQ(r.kind, c.kind) << c.name << " " << c.content.constData();
-        EXPECT_EQ(r.app, c.app) << c.name << " " << c.content.constData();
-    }
+    });
 }
 
 TEST(CrashReports, ApplicationNameFallsBackFromHeaderToFileName)
@@ -297,27 +304,14 @@ TEST(CrashReports, BadInputGivesWhatCouldBeRead)
     QByteArray garbage;
     for (int i = 0; i < 5000; ++i)
         garbage.append(char((i * 131 + 7) % 256));
-    const struct
-    {
-        const char *name;
-        QByteArray content;
-        Kind kind;
-        const char *app;
-    } cases[] = {
+    expectKinds({
         {"Trunc-2024-06-01-101010.ips", R"({"app_name":"Cut","bug_ty)", Kind::Crash, "Cut"},
         {"Trunc-2024-06-01-101010.ips", R"({"app_name":"Cut","bug_type":"210")", Kind::Panic, "macOS"},
         {"Garbage-2024-06-01-101010.ips", garbage, Kind::Crash, "Garbage"},
         {"Empty-2024-06-01-101010.ips", "", Kind::Crash, "Empty"},
         {"Keys-2024-06-01-101010.ips", ips(R"({"timestamp":"2024-06-01"})", R"({"threads":[]})"), Kind::Crash, "Keys"},
         {"Nul.ips", QByteArray("{\"name\":\"N\0ul\"}\n{}", 18), Kind::Crash, "Nul"},
-    };
-    for (const auto &c : cases) {
-        Folder folder;
-        folder.write(c.name, c.content);
-        const CrashReport r = folder.only();
-        EXPECT_EQ(r.kind, c.kind) << c.name;
-        EXPECT_EQ(r.app, c.app) << c.name;
-    }
+    });
 }
 
 TEST(CrashReports, ReportsLargerThanTheReadLimit)

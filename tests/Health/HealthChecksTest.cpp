@@ -1,4 +1,5 @@
 #include "Monitor/HealthChecks.h"
+#include "HealthItems.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -75,30 +76,19 @@ Readings fine()
     return r;
 }
 
-std::optional<HealthItem> find(const HealthReport &report, const QString &id)
-{
-    for (const HealthItem &item : report.items)
-        if (item.id == id)
-            return item;
-    return std::nullopt;
-}
-
 TEST(HealthChecks, ItemsInTheirFixedOrder)
 {
     Readings r = fine();
     r.displays.append(DisplayInfo{7, "LG ULTRAGEAR", 2560, 1440, 60, 144, false});
-    QStringList ids;
-    for (const HealthItem &item : HealthChecks::report(r).items)
-        ids << item.id;
-    EXPECT_EQ(ids, QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip", "display-1",
+    EXPECT_EQ(itemIds(HealthChecks::report(r)), QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip", "display-1",
                                 "display-7", "battery", "rosetta", "lowpower"}));
 
     const HealthReport all = HealthChecks::report(fine());
     EXPECT_EQ(all.score(), 100);
     EXPECT_EQ(all.verdict(), "Healthy");
-    EXPECT_EQ(find(all, "thermal")->detail, "Cool, no limits · CPU 52 °C · GPU 47 °C");
-    EXPECT_EQ(find(all, "thermal")->icon, "thermometer.medium");
-    EXPECT_EQ(find(all, "lowpower")->fix, "Turn it off while gaming (Tweaks › Power).");
+    EXPECT_EQ(findItem(all, "thermal")->detail, "Cool, no limits · CPU 52 °C · GPU 47 °C");
+    EXPECT_EQ(findItem(all, "thermal")->icon, "thermometer.medium");
+    EXPECT_EQ(findItem(all, "lowpower")->fix, "Turn it off while gaming (Tweaks › Power).");
 }
 
 TEST(HealthChecks, ItemsLeftOutWhenTheyCannotBeMeasured)
@@ -109,15 +99,12 @@ TEST(HealthChecks, ItemsLeftOutWhenTheyCannotBeMeasured)
     r.displays.clear();
     r.battery.reset();
     r.rosetta.reset();
-    QStringList ids;
-    for (const HealthItem &item : HealthChecks::report(r).items)
-        ids << item.id;
-    EXPECT_EQ(ids, QStringList({"thermal", "memory", "uptime", "gatekeeper", "sip", "lowpower"}));
+    EXPECT_EQ(itemIds(HealthChecks::report(r)), QStringList({"thermal", "memory", "uptime", "gatekeeper", "sip", "lowpower"}));
 
     r.startupDisk = VolumeCapacity::Capacity{100, 0};
     r.diskInfo.clear();
-    EXPECT_FALSE(find(HealthChecks::report(r), "disk"));
-    EXPECT_FALSE(find(HealthChecks::report(r), "smart"));
+    EXPECT_FALSE(findItem(HealthChecks::report(r), "disk"));
+    EXPECT_FALSE(findItem(HealthChecks::report(r), "smart"));
 }
 
 struct Case
@@ -182,7 +169,7 @@ TEST(HealthChecks, DetailsAndThresholds)
     for (const Case &c : cases) {
         Readings r = fine();
         c.change(r);
-        const std::optional<HealthItem> item = find(HealthChecks::report(r), c.id);
+        const std::optional<HealthItem> item = findItem(HealthChecks::report(r), c.id);
         ASSERT_TRUE(item) << c.name;
         EXPECT_EQ(item->detail, c.detail) << c.name;
         EXPECT_EQ(item->status, c.status) << c.name;
@@ -194,17 +181,17 @@ TEST(HealthChecks, FixTexts)
     Readings r = fine();
     r.displays = {DisplayInfo{3, "LG ULTRAGEAR", 2560, 1440, 60, 143.9, false}};
     const HealthReport report = HealthChecks::report(r);
-    EXPECT_EQ(find(report, "display-3")->title, "LG ULTRAGEAR refresh rate");
-    EXPECT_EQ(find(report, "display-3")->fix, "Set it to 144 Hz: System Settings › Displays › Refresh rate (with a "
+    EXPECT_EQ(findItem(report, "display-3")->title, "LG ULTRAGEAR refresh rate");
+    EXPECT_EQ(findItem(report, "display-3")->fix, "Set it to 144 Hz: System Settings › Displays › Refresh rate (with a "
                                               "DisplayPort or HDMI 2.1 cable for high refresh).");
-    EXPECT_EQ(find(report, "disk")->fix,
+    EXPECT_EQ(findItem(report, "disk")->fix,
               "Empty the Trash and remove large downloads; macOS needs free space for swap and updates.");
-    EXPECT_EQ(find(report, "smart")->title, "Drive health (SMART)");
-    EXPECT_EQ(find(report, "gatekeeper")->fix, "Turn it back on: sudo spctl --master-enable");
-    EXPECT_EQ(find(report, "rosetta")->fix, "Install it if you play through CrossOver, Whisky or Steam: "
+    EXPECT_EQ(findItem(report, "smart")->title, "Drive health (SMART)");
+    EXPECT_EQ(findItem(report, "gatekeeper")->fix, "Turn it back on: sudo spctl --master-enable");
+    EXPECT_EQ(findItem(report, "rosetta")->fix, "Install it if you play through CrossOver, Whisky or Steam: "
                                             "softwareupdate --install-rosetta --agree-to-license");
     r.hasLowPowerMode = false;
-    EXPECT_EQ(find(HealthChecks::report(r), "lowpower")->fix, std::nullopt);
+    EXPECT_EQ(findItem(HealthChecks::report(r), "lowpower")->fix, std::nullopt);
 }
 
 } // namespace
