@@ -19,7 +19,11 @@ const QString R = QString(QChar::ReplacementCharacter);
 class Folder
 {
 public:
-    Folder() : m_path(m_dir.path() + QStringLiteral("/DiagnosticReports")) { QDir().mkpath(m_path); }
+    Folder()
+        : m_path(m_dir.path() + QStringLiteral("/DiagnosticReports"))
+    {
+        QDir().mkpath(m_path);
+    }
     QString path() const { return m_path; }
 
     QString write(const QString &name, const QByteArray &content, const QDateTime &modified = kNow.addSecs(-3600)) const
@@ -143,7 +147,8 @@ TEST(CrashReports, ReadsTheExceptionFromTheBody)
         {"Exception Type:  EXC_BAD_ACCESS (SIGSEGV)", std::nullopt},
         {"", std::nullopt},
         // Cut off after the exception: what was read still counts.
-        {R"({"exception":{"type":"EXC_BAD_ACCESS","signal":"SIGBUS"},"threads":[{"frames":[{"symbol":"ma)", "EXC_BAD_ACCESS / SIGBUS"},
+        {R"({"exception":{"type":"EXC_BAD_ACCESS","signal":"SIGBUS"},"threads":[{"frames":[{"symbol":"ma)",
+         "EXC_BAD_ACCESS / SIGBUS"},
         {R"({"exception":{"type":"EXC_BAD_ACCESS","sig)", std::nullopt},
     };
     for (const auto &c : cases) {
@@ -158,8 +163,10 @@ TEST(CrashReports, ReadsTheExceptionFromTheBody)
 
 QByteArray panicBody(const QString &panicString)
 {
-    QByteArray escaped = panicString.toUtf8().replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n").replace('\t', "\\t");
-    return "{\n  \"build\" : \"macOS 14.6.1 (23G93)\",\n  \"panicString\" : \"" + escaped + "\",\n  \"bug_type\" : \"210\"\n}\n";
+    QByteArray escaped =
+        panicString.toUtf8().replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n").replace('\t', "\\t");
+    return "{\n  \"build\" : \"macOS 14.6.1 (23G93)\",\n  \"panicString\" : \"" + escaped
+           + "\",\n  \"bug_type\" : \"210\"\n}\n";
 }
 
 const QString kKextBlock = QStringLiteral(
@@ -224,9 +231,11 @@ TEST(CrashReports, KextListReadsTwelveLinesAfterTheMarker)
         return folder.only().detail;
     };
     EXPECT_EQ(detail("Kernel Extensions in backtrace:\n com.apple.a(1)\n\tcom.apple.b(2)\n"), std::nullopt);
-    EXPECT_EQ(detail("Kernel Extensions in backtrace:\n(org.paren.First)\n((\nnodots(1)\n.(1)\n"), "., org.paren.First)");
-    EXPECT_EQ(detail("Kernel Extensions in backtrace:\n dependency: org.vendor.Base(2)\nloaded kexts:\norg.vendor.Base\t2\n"),
-              std::nullopt);
+    EXPECT_EQ(detail("Kernel Extensions in backtrace:\n(org.paren.First)\n((\nnodots(1)\n.(1)\n"),
+              "., org.paren.First)");
+    EXPECT_EQ(
+        detail("Kernel Extensions in backtrace:\n dependency: org.vendor.Base(2)\nloaded kexts:\norg.vendor.Base\t2\n"),
+        std::nullopt);
     EXPECT_EQ(detail("kernel extensions in backtrace:\n com.vendor.a(1)\n"), std::nullopt);
     QString twelve = "Kernel Extensions in backtrace:";
     for (int i = 1; i <= 11; ++i)
@@ -326,7 +335,8 @@ TEST(CrashReports, ReportsLargerThanTheReadLimit)
     folder.write("Big Game-2024-06-01-101010.ips", ips(R"({"app_name":"Big Game","bug_type":"309"})", body));
     // A panic whose panic string comes before a long stackshot.
     QByteArray panic = panicBody(kKextBlock);
-    panic.insert(panic.lastIndexOf('}'), ",\n  \"macOSProcessedStackshotData\" : \"" + QByteArray(500000, 'A') + "\"\n");
+    panic.insert(panic.lastIndexOf('}'),
+                 ",\n  \"macOSProcessedStackshotData\" : \"" + QByteArray(500000, 'A') + "\"\n");
     folder.write("panic-full-2024-06-01-101010.0001.panic", ips(R"({"bug_type":"210"})", panic));
     // A text panic whose line is cut inside a two-byte character.
     QByteArray text = QByteArray(199899, '.') + '\n';

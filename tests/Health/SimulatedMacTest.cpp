@@ -27,7 +27,7 @@ TEST(HealthOnSimulatedMac, DefaultMacGivesEveryItemAndAScore)
     mac.clearLog();
     const HealthReport report = HealthChecks::run(profile, hardware, 9.5);
     EXPECT_EQ(itemIds(report), QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip",
-                                        "display-1", "battery", "rosetta", "lowpower"}));
+                                            "display-1", "battery", "rosetta", "lowpower"}));
     EXPECT_EQ(findItem(report, "disk")->detail, "212 GB free (21%)");
     EXPECT_EQ(findItem(report, "smart")->detail, "Verified");
     EXPECT_EQ(findItem(report, "sip")->status, Status::Pass);
@@ -93,7 +93,7 @@ TEST(HealthOnSimulatedMac, DesktopWithoutBatteryOrLowPowerMode)
     SimMac mac("silicon-desktop");
     const HealthReport report = runHealth();
     EXPECT_EQ(itemIds(report), QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip",
-                                        "display-2", "display-3", "rosetta", "lowpower"}));
+                                            "display-2", "display-3", "rosetta", "lowpower"}));
     EXPECT_EQ(findItem(report, "disk")->status, Status::Warn);
     EXPECT_EQ(findItem(report, "display-3")->detail, "60 Hz in use, supports 144 Hz at 2560×1440");
     EXPECT_EQ(findItem(report, "rosetta")->detail, "Not installed");
@@ -112,19 +112,30 @@ TEST(CrashesOnSimulatedMac, ShippedReportsAreClassifiedAndExplained)
 
     QStringList lines;
     for (const CrashGroup &g : CrashReports::group(reports))
-        lines << QStringLiteral("%1 %2 | %3 | %4").arg(g.id()).arg(g.reports.size()).arg(g.explanation().confidence,
-                                                                                        g.explanation().cause);
-    EXPECT_EQ(lines, QStringList({
-        "Starfall TacticsCrash 2 | Likely | Starfall Tactics read memory it shouldn't (a bug in the app or a plugin it loads).",
-        "Pixel ForgeCrash 1 | Likely | Pixel Forge stopped itself on purpose after hitting an error it couldn't handle (often a missing file or bad setting).",
-        "mds_storesToo much CPU/memory/disk 1 | Unsure | mds_stores is part of macOS, not an app you installed. macOS restarts it by itself; it was only reported for heavy use.",
-        "Pixel ForgeFreeze 1 | Likely | Pixel Forge stopped responding and was closed (or you force-quit it).",
-        "macOSKernel panic 1 | Unsure from one report | The whole Mac restarted because the system kernel hit an error. "
-        "Common causes: a driver or kernel extension (kext), faulty RAM or storage, overheating, or on a Hackintosh the "
-        "bootloader setup. The report names: com.grindlabs.driver.ProPadHID, net.soundweave.VirtualAudioDevice.",
-        "WindowServerFreeze 1 | Unsure | WindowServer is part of macOS, not an app you installed. macOS restarts it by itself.",
-        "Quarry LauncherCrash 1 | Unsure | macOS closed Quarry Launcher: its code signature didn't check out, or it ran out of memory.",
-    }));
+        lines << QStringLiteral("%1 %2 | %3 | %4")
+                     .arg(g.id())
+                     .arg(g.reports.size())
+                     .arg(g.explanation().confidence, g.explanation().cause);
+    EXPECT_EQ(
+        lines,
+        QStringList({
+            "Starfall TacticsCrash 2 | Likely | Starfall Tactics read memory it shouldn't (a bug in the app or a "
+            "plugin it loads).",
+            "Pixel ForgeCrash 1 | Likely | Pixel Forge stopped itself on purpose after hitting an error it couldn't "
+            "handle (often a missing file or bad setting).",
+            "mds_storesToo much CPU/memory/disk 1 | Unsure | mds_stores is part of macOS, not an app you installed. "
+            "macOS restarts it by itself; it was only reported for heavy use.",
+            "Pixel ForgeFreeze 1 | Likely | Pixel Forge stopped responding and was closed (or you force-quit it).",
+            "macOSKernel panic 1 | Unsure from one report | The whole Mac restarted because the system kernel hit an "
+            "error. "
+            "Common causes: a driver or kernel extension (kext), faulty RAM or storage, overheating, or on a "
+            "Hackintosh the "
+            "bootloader setup. The report names: com.grindlabs.driver.ProPadHID, net.soundweave.VirtualAudioDevice.",
+            "WindowServerFreeze 1 | Unsure | WindowServer is part of macOS, not an app you installed. macOS restarts "
+            "it by itself.",
+            "Quarry LauncherCrash 1 | Unsure | macOS closed Quarry Launcher: its code signature didn't check out, or "
+            "it ran out of memory.",
+        }));
     for (const CrashReport &r : reports) {
         if (r.kind == CrashReport::Kind::Panic) {
             EXPECT_EQ(r.exception, "panic(cpu 2 caller 0xfffffe0024d8b1f0): \"AppleUSBHostController: command timed "
@@ -149,7 +160,8 @@ TEST(CrashesOnSimulatedMac, EveryFixtureForm)
         QFile::copy(fixtures.filePath(name), folder + "/" + name);
     QMap<QString, QString> kinds;
     for (const CrashReport &r : CrashReports::scan({folder}, 36500, QDateTime::currentDateTimeUtc()))
-        kinds.insert(r.id.mid(folder.size() + 1), CrashReport::title(r.kind) + " " + r.app + " " + r.exception.value_or("-"));
+        kinds.insert(r.id.mid(folder.size() + 1),
+                     CrashReport::title(r.kind) + " " + r.app + " " + r.exception.value_or("-"));
     EXPECT_EQ(kinds.value("Pixel Forge_2023-12-02-193344_Alexs-MacBook-Pro.crash"), "Crash Pixel Forge -");
     EXPECT_EQ(kinds.value("Starfall Tactics_2024-06-03-224511_Alexs-MacBook-Pro.hang"), "Freeze Starfall Tactics -");
     EXPECT_EQ(kinds.value("Chatterbox Helper_2024-06-08-141502_Alexs-MacBook-Pro.wakeups_resource.ips"),
