@@ -8,7 +8,9 @@ import Zorvek
 Item {
     id: logo
     property real markWidth: 210
-    // The state over time; the gallery and the tests hold it at chosen moments.
+    // Seconds into a first entrance to show, held still (the gallery's pictures of the
+    // timeline); negative plays the logo live.
+    property real hold: -1
     readonly property alias timeline: timeline
 
     readonly property real unit: markWidth / 552
@@ -26,8 +28,15 @@ Item {
         onTriggered: timeline.time += frameTime
     }
 
-    Component.onCompleted: if (visible) timeline.start(Motion.on)
-    onVisibleChanged: visible ? timeline.start(Motion.on) : timeline.stop()
+    function appear() {
+        if (hold >= 0)
+            timeline.holdAt(hold)
+        else
+            timeline.start(Motion.on)
+    }
+    Component.onCompleted: if (visible) appear()
+    onVisibleChanged: visible ? appear() : timeline.stop()
+    onHoldChanged: appear()
     Component.onDestruction: timeline.stop()
 
     Column {
