@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Zorvek
 
 // The brand part of the gallery: the mark and the wordmark, the splash held at moments
@@ -83,27 +82,9 @@ Item {
                         height: 148
                         // An accent glow behind, as in the window's corner: any background
                         // left on the picture would show as a dark square over it.
-                        Shape {
-                            id: glow
+                        RadialGlow {
                             anchors.fill: parent
-                            ShapePath {
-                                strokeWidth: -1
-                                fillGradient: RadialGradient {
-                                    centerX: glow.width / 2
-                                    centerY: glow.height / 2
-                                    focalX: centerX
-                                    focalY: centerY
-                                    centerRadius: glow.width / 2
-                                    focalRadius: 0
-                                    GradientStop { position: 0; color: Theme.alpha(Theme.accent, 0.32) }
-                                    GradientStop { position: 1; color: Theme.alpha(Theme.accent, 0) }
-                                }
-                                startX: 0; startY: 0
-                                PathLine { x: glow.width; y: 0 }
-                                PathLine { x: glow.width; y: glow.height }
-                                PathLine { x: 0; y: glow.height }
-                                PathLine { x: 0; y: 0 }
-                            }
+                            color: Theme.alpha(Theme.accent, 0.32)
                         }
                         Image {
                             objectName: "mascot-" + modelData
