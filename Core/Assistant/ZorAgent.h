@@ -35,7 +35,7 @@ public:
         QList<AgentSuggestion> suggestions;
     };
     // Called with the whole cleaned text streamed so far, on the client's thread;
-    // never once the question's future has finished, nor after it was abandoned.
+    // never once the question's future has finished. An abandoned question stops calling it.
     using OnText = std::function<void(const QString &text)>;
 
     static constexpr int kMaxHistory = 24;
