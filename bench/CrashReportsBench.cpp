@@ -25,8 +25,9 @@ QByteArray grownIps(const QByteArray &report, qsizetype size)
     const qsizetype at = report.indexOf(marker) + marker.size();
     QByteArray threads;
     for (int i = 0; report.size() + threads.size() < size; ++i)
-        threads += QByteArrayLiteral("{\"id\":") + QByteArray::number(1877301 + i)
-                   + R"x(,"name":"Worker","frames":[{"imageOffset":2202112,"symbol":"TextureCache::upload(Texture const&)","symbolLocation":156,"imageIndex":0},{"imageOffset":2190940,"symbol":"Renderer::drawFrame()","symbolLocation":96,"imageIndex":0},{"imageOffset":7020,"symbol":"start_wqthread","symbolLocation":0,"imageIndex":1}]},)x";
+        threads +=
+            QByteArrayLiteral("{\"id\":") + QByteArray::number(1877301 + i)
+            + R"x(,"name":"Worker","frames":[{"imageOffset":2202112,"symbol":"TextureCache::upload(Texture const&)","symbolLocation":156,"imageIndex":0},{"imageOffset":2190940,"symbol":"Renderer::drawFrame()","symbolLocation":96,"imageIndex":0},{"imageOffset":7020,"symbol":"start_wqthread","symbolLocation":0,"imageIndex":1}]},)x";
     return report.left(at) + threads + report.mid(at);
 }
 
@@ -43,7 +44,8 @@ QByteArray grownText(const QByteArray &report, qsizetype size)
 QByteArray grownPanic(const QByteArray &report, qsizetype size)
 {
     const qsizetype end = report.lastIndexOf('}');
-    const QByteArray shot = ",\n  \"macOSProcessedStackshotData\" : \"" + QByteArray(size - report.size(), 'Q') + "\"\n";
+    const QByteArray shot =
+        ",\n  \"macOSProcessedStackshotData\" : \"" + QByteArray(size - report.size(), 'Q') + "\"\n";
     return report.left(end - 1) + shot + report.mid(end);
 }
 
@@ -67,7 +69,9 @@ const QString &folder()
             QByteArray content;
             const qsizetype kb = 1024;
             switch (i % 10) {
-            case 0: case 1: case 2:
+            case 0:
+            case 1:
+            case 2:
                 name = QStringLiteral("Game %1-2024-06-11-093107.ips").arg(i);
                 content = grownIps(i % 30 == 0 ? abort : crash, (20 + (i * 37) % 260) * kb);
                 break;

@@ -24,7 +24,8 @@ const Sample kSamples[] = {
     {"Pixel Forge-2024-06-09-180251.ips", "Pixel Forge-%1.ips", false, 50},
     {"Quarry Launcher-2024-06-05-110930.ips", "Quarry Launcher-%1.ips", false, 146},
     {"Starfall Tactics-2024-06-04-212210.ips", "Starfall Tactics-%1.ips", false, 170},
-    {"mds_stores_2024-06-11-100256_Alexs-MacBook-Pro.cpu_resource.diag", "mds_stores_%1_%2.cpu_resource.diag", true, 29},
+    {"mds_stores_2024-06-11-100256_Alexs-MacBook-Pro.cpu_resource.diag", "mds_stores_%1_%2.cpu_resource.diag", true,
+     29},
     {"panic-full-2024-06-07-081522.0002.panic", "panic-full-%1.0002.panic", true, 98},
     {"WindowServer_2024-06-06-163020_Alexs-MacBook-Pro.userspace_watchdog_timeout.spin",
      "WindowServer_%1_%2.userspace_watchdog_timeout.spin", true, 121},
@@ -34,7 +35,8 @@ void layout(const MacSim::InitContext &ctx)
 {
     const QString host = ctx.machine.value(QStringLiteral("hostname")).toString();
     const QString user = ctx.machine.value(QStringLiteral("user")).toString();
-    const QString userFolder = ctx.root + QStringLiteral("/Users/") + user + QStringLiteral("/Library/Logs/DiagnosticReports");
+    const QString userFolder =
+        ctx.root + QStringLiteral("/Users/") + user + QStringLiteral("/Library/Logs/DiagnosticReports");
     const QString systemFolder = ctx.root + QStringLiteral("/Library/Logs/DiagnosticReports");
     const QDateTime now = QDateTime::currentDateTime();
     for (const Sample &s : kSamples) {

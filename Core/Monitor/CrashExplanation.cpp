@@ -7,10 +7,10 @@ namespace {
 using Kind = CrashReport::Kind;
 
 const QStringList kMacOSProcesses = {
-    QStringLiteral("WindowServer"), QStringLiteral("kernel_task"),    QStringLiteral("launchd"),
-    QStringLiteral("loginwindow"),  QStringLiteral("Dock"),           QStringLiteral("Finder"),
+    QStringLiteral("WindowServer"),   QStringLiteral("kernel_task"),   QStringLiteral("launchd"),
+    QStringLiteral("loginwindow"),    QStringLiteral("Dock"),          QStringLiteral("Finder"),
     QStringLiteral("SystemUIServer"), QStringLiteral("ControlCenter"), QStringLiteral("coreaudiod"),
-    QStringLiteral("mds_stores"),   QStringLiteral("spindump"),
+    QStringLiteral("mds_stores"),     QStringLiteral("spindump"),
 };
 
 // A crash explained by what its exception names; the first row that matches wins.
@@ -19,7 +19,7 @@ const QStringList kMacOSProcesses = {
 struct CrashRow
 {
     const char *markers[3]; // unused places are null
-    const char *cause; // "%1" is the application
+    const char *cause;      // "%1" is the application
     const char *tryThis;
     const char *confidence;
 };
@@ -41,8 +41,8 @@ const CrashRow kCrashRows[] = {
      "Likely"},
 };
 
-const CrashRow kAnyCrash{{}, "%1 crashed.", "Update or reinstall it. If it keeps happening, Ask Zor with the details.",
-                         "Unsure"};
+const CrashRow kAnyCrash{
+    {}, "%1 crashed.", "Update or reinstall it. If it keeps happening, Ask Zor with the details.", "Unsure"};
 
 // Fills "%1" with the application without reading anything else in its name.
 QString withApp(const char *text, const QString &app)
@@ -67,9 +67,9 @@ CrashExplanation panic(int count, const QString &detail)
 
 CrashExplanation macOSProcess(Kind kind, const QString &app, int count)
 {
-    const QString cause = app + QStringLiteral(" is part of macOS, not an app you installed. macOS restarts it by itself")
-                          + (kind == Kind::Resource ? QStringLiteral("; it was only reported for heavy use.")
-                                                    : QStringLiteral("."));
+    const QString cause =
+        app + QStringLiteral(" is part of macOS, not an app you installed. macOS restarts it by itself")
+        + (kind == Kind::Resource ? QStringLiteral("; it was only reported for heavy use.") : QStringLiteral("."));
     if (count < 5)
         return {cause, QStringLiteral("Nothing to do unless it keeps happening; a restart usually clears it."),
                 QStringLiteral("Unsure")};
@@ -102,8 +102,7 @@ bool CrashExplanation::isMacOSProcess(const QString &app)
 {
     if (kMacOSProcesses.contains(app))
         return true;
-    return !app.isEmpty() && app.front().isLower() && app.endsWith(QLatin1Char('d'))
-           && !app.contains(QLatin1Char(' '));
+    return !app.isEmpty() && app.front().isLower() && app.endsWith(QLatin1Char('d')) && !app.contains(QLatin1Char(' '));
 }
 
 CrashExplanation CrashExplanation::of(Kind kind, const QString &app, int count, const QString &exception,

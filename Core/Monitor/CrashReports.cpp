@@ -7,13 +7,14 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringTokenizer>
 
 #include <algorithm>
 
 namespace {
 
-const QStringList kExtensions = {QStringLiteral("ips"),   QStringLiteral("panic"), QStringLiteral("crash"),
-                                 QStringLiteral("hang"),  QStringLiteral("spin"),  QStringLiteral("diag")};
+const QStringList kExtensions = {QStringLiteral("ips"),  QStringLiteral("panic"), QStringLiteral("crash"),
+                                 QStringLiteral("hang"), QStringLiteral("spin"),  QStringLiteral("diag")};
 constexpr qsizetype kReadLimit = 200000;
 constexpr qint64 kDaySeconds = 86400;
 constexpr int kLineLimit = 160;
@@ -24,8 +25,9 @@ constexpr int kKextCount = 4;
 // "Acme Notes-2024-06-11-093107" → "Acme Notes".
 QString withoutDate(const QString &name)
 {
-    static const QRegularExpression datePart(QStringLiteral("[_\\-.]20\\d\\d-\\d\\d-\\d\\d.*$"),
-                                             QRegularExpression::UseUnicodePropertiesOption);
+    // One per thread: scans run side by side.
+    thread_local const QRegularExpression datePart(QStringLiteral("[_\\-.]20\\d\\d-\\d\\d-\\d\\d.*$"),
+                                                   QRegularExpression::UseUnicodePropertiesOption);
     const QRegularExpressionMatch m = datePart.match(name);
     return m.hasMatch() ? name.left(m.capturedStart()) : name;
 }
@@ -60,7 +62,7 @@ std::optional<QString> kexts(const QString &text)
     const qsizetype marker = text.indexOf(kKextMarker);
     if (marker < 0)
         return std::nullopt;
-    const QString after = text.sliced(marker + kKextMarker.size());
+    const QStringView after = QStringView(text).sliced(marker + kKextMarker.size());
     const auto isBlank = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); };
     const auto trimmed = [&](QStringView s) {
         while (!s.isEmpty() && isBlank(s.front()))
@@ -71,7 +73,7 @@ std::optional<QString> kexts(const QString &text)
     };
     QStringList ids;
     int lines = 0;
-    for (QStringView line : QStringView(after).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (QStringView line : qTokenize(after, u'\n', Qt::SkipEmptyParts)) {
         if (++lines > kKextLines)
             break;
         const QList<QStringView> pieces = trimmed(line).split(QLatin1Char('('), Qt::SkipEmptyParts);
@@ -108,10 +110,10 @@ std::optional<QString> exceptionOf(const ReportJson &body)
 
 std::optional<QString> firstNonEmptyLine(const QString &text)
 {
-    const QList<QStringView> lines = QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (lines.isEmpty())
+    const auto lines = qTokenize(text, u'\n', Qt::SkipEmptyParts);
+    if (lines.begin() == lines.end())
         return std::nullopt;
-    return ReportText::prefix(lines.front().toString(), kLineLimit);
+    return ReportText::prefix(lines.begin()->toString(), kLineLimit);
 }
 
 // A panic report in text form: its first line holding "panic(".
@@ -147,7 +149,8 @@ CrashReport parse(const QString &path, const QString &fileName, const QByteArray
         report.app = QStringLiteral("macOS");
 
     // Reading stops at the member that decides: the rest of a body is mostly threads or a stackshot.
-    const ReportJson body(bodyText, panic ? ReportJson::Until{"panicString", '"'} : ReportJson::Until{"exception", '{'});
+    const ReportJson body(bodyText,
+                          panic ? ReportJson::Until{"panicString", '"'} : ReportJson::Until{"exception", '{'});
     if (body.isObject()) {
         report.exception = exceptionOf(body);
         if (panic) {
@@ -220,7 +223,8 @@ QList<CrashGroup> group(const QList<CrashReport> &reports)
     std::sort(groups.begin(), groups.end(), [](const CrashGroup &a, const CrashGroup &b) {
         if (a.latest() != b.latest())
             return a.latest() > b.latest();
-        return a.app + QLatin1Char('|') + CrashReport::title(a.kind) < b.app + QLatin1Char('|') + CrashReport::title(b.kind);
+        return a.app + QLatin1Char('|') + CrashReport::title(a.kind)
+               < b.app + QLatin1Char('|') + CrashReport::title(b.kind);
     });
     return groups;
 }

@@ -22,11 +22,9 @@ QString fixed(double value, int decimals)
     return QString::fromLatin1(text);
 }
 
-HealthItem item(const char *id, const char *title, const char *icon, QString detail, Status status,
-                std::optional<QString> fix)
+HealthItem item(QString id, QString title, const char *icon, QString detail, Status status, std::optional<QString> fix)
 {
-    return {QString::fromLatin1(id), QString::fromUtf8(title), std::move(detail), status, std::move(fix),
-            QString::fromLatin1(icon)};
+    return {std::move(id), std::move(title), std::move(detail), status, std::move(fix), QString::fromLatin1(icon)};
 }
 
 std::optional<HealthItem> startupDisk(const std::optional<VolumeCapacity::Capacity> &capacity)
@@ -36,9 +34,10 @@ std::optional<HealthItem> startupDisk(const std::optional<VolumeCapacity::Capaci
     const double freeGB = double(capacity->available) / 1e9;
     const double share = double(capacity->available) / double(capacity->total) * 100;
     const Status status = freeGB > 60 || share > 15 ? Status::Pass : share > 8 ? Status::Warn : Status::Fail;
-    return item("disk", "Startup disk space", "internaldrive",
-                fixed(freeGB, 0) + QStringLiteral(" GB free (") + fixed(share, 0) + QStringLiteral("%)"), status,
-                QStringLiteral("Empty the Trash and remove large downloads; macOS needs free space for swap and updates."));
+    return item(
+        QStringLiteral("disk"), QStringLiteral("Startup disk space"), "internaldrive",
+        fixed(freeGB, 0) + QStringLiteral(" GB free (") + fixed(share, 0) + QStringLiteral("%)"), status,
+        QStringLiteral("Empty the Trash and remove large downloads; macOS needs free space for swap and updates."));
 }
 
 std::optional<HealthItem> smart(const QString &diskInfo)
@@ -51,11 +50,11 @@ std::optional<HealthItem> smart(const QString &diskInfo)
             value = value.sliced(1);
         while (!value.isEmpty() && (value.back() == QLatin1Char(' ') || value.back() == QLatin1Char('\t')))
             value.chop(1);
-        const Status status = value == QLatin1String("Verified")           ? Status::Pass
+        const Status status = value == QLatin1String("Verified")               ? Status::Pass
                               : value.contains(QLatin1String("Not Supported")) ? Status::NotMeasured
-                                                                              : Status::Fail;
-        return item("smart", "Drive health (SMART)", "checkmark.seal", value.toString(), status,
-                    QStringLiteral("Back up now and check the drive in Disk Utility."));
+                                                                               : Status::Fail;
+        return item(QStringLiteral("smart"), QStringLiteral("Drive health (SMART)"), "checkmark.seal", value.toString(),
+                    status, QStringLiteral("Back up now and check the drive in Disk Utility."));
     }
     return std::nullopt;
 }
@@ -84,7 +83,7 @@ HealthItem temperature(ThermalState::Level level, const SensorReading &sensors)
         detail += QStringLiteral(" · CPU ") + fixed(*sensors.cpuTemp, 0) + QStringLiteral(" °C");
     if (sensors.gpuTemp)
         detail += QStringLiteral(" · GPU ") + fixed(*sensors.gpuTemp, 0) + QStringLiteral(" °C");
-    return item("thermal", "Temperature", "thermometer.medium", detail, status,
+    return item(QStringLiteral("thermal"), QStringLiteral("Temperature"), "thermometer.medium", detail, status,
                 QStringLiteral("Keep vents clear and close heavy background apps."));
 }
 
@@ -92,20 +91,20 @@ HealthItem memory(double physicalMemory, double usedGB)
 {
     const double totalGB = physicalMemory / kGiB;
     const double share = totalGB > 0 ? usedGB / totalGB * 100 : 0;
-    const Status status = usedGB == 0 ? Status::NotMeasured
+    const Status status = usedGB == 0  ? Status::NotMeasured
                           : share < 85 ? Status::Pass
                           : share < 95 ? Status::Warn
                                        : Status::Fail;
-    return item("memory", "Memory in use", "memorychip",
-                fixed(usedGB, 1) + QStringLiteral(" of ") + fixed(totalGB, 0) + QStringLiteral(" GB (") + fixed(share, 0)
-                    + QStringLiteral("%)"),
+    return item(QStringLiteral("memory"), QStringLiteral("Memory in use"), "memorychip",
+                fixed(usedGB, 1) + QStringLiteral(" of ") + fixed(totalGB, 0) + QStringLiteral(" GB (")
+                    + fixed(share, 0) + QStringLiteral("%)"),
                 status, QStringLiteral("Quit apps you don't use; browsers with many tabs are the usual cause."));
 }
 
 HealthItem lastRestart(double uptime)
 {
     const double days = uptime / 86400;
-    return item("uptime", "Last restart", "arrow.clockwise",
+    return item(QStringLiteral("uptime"), QStringLiteral("Last restart"), "arrow.clockwise",
                 days < 1 ? QStringLiteral("Today") : fixed(days, 0) + QStringLiteral(" days ago"),
                 days >= 14 ? Status::Warn : Status::Pass,
                 QStringLiteral("Restart now and then to clear leaked memory and finish updates."));
@@ -113,8 +112,9 @@ HealthItem lastRestart(double uptime)
 
 HealthItem gatekeeper(bool on)
 {
-    return item("gatekeeper", "Gatekeeper", "lock.shield", on ? QStringLiteral("On") : QStringLiteral("Off"),
-                on ? Status::Pass : Status::Fail, QStringLiteral("Turn it back on: sudo spctl --master-enable"));
+    return item(QStringLiteral("gatekeeper"), QStringLiteral("Gatekeeper"), "lock.shield",
+                on ? QStringLiteral("On") : QStringLiteral("Off"), on ? Status::Pass : Status::Fail,
+                QStringLiteral("Turn it back on: sudo spctl --master-enable"));
 }
 
 HealthItem integrityProtection(const QString &sip)
@@ -122,30 +122,30 @@ HealthItem integrityProtection(const QString &sip)
     const Status status = sip == QLatin1String("On")        ? Status::Pass
                           : sip == QLatin1String("Unknown") ? Status::NotMeasured
                                                             : Status::Warn;
-    return item("sip", "System Integrity Protection", "shield.lefthalf.filled", sip, status,
-                QStringLiteral("SIP is off or customised. Some setups need that; if yours doesn't, turn it on from Recovery."));
+    return item(
+        QStringLiteral("sip"), QStringLiteral("System Integrity Protection"), "shield.lefthalf.filled", sip, status,
+        QStringLiteral("SIP is off or customised. Some setups need that; if yours doesn't, turn it on from Recovery."));
 }
 
 HealthItem display(const DisplayInfo &d)
 {
     const bool behind = d.best - d.current >= 5;
-    HealthItem row = item("", "", "display",
-                          fixed(d.current, 0) + QStringLiteral(" Hz in use")
-                              + (behind ? QStringLiteral(", supports ") + fixed(d.best, 0) + QStringLiteral(" Hz") : QString())
-                              + QStringLiteral(" at %1×%2").arg(d.width).arg(d.height),
-                          behind ? Status::Warn : Status::Pass,
-                          QStringLiteral("Set it to ") + fixed(d.best, 0)
-                              + QStringLiteral(" Hz: System Settings › Displays › Refresh rate (with a DisplayPort "
-                                               "or HDMI 2.1 cable for high refresh)."));
-    row.id = QStringLiteral("display-%1").arg(d.id);
-    row.title = d.name + QStringLiteral(" refresh rate");
-    return row;
+    const QString supports =
+        behind ? QStringLiteral(", supports ") + fixed(d.best, 0) + QStringLiteral(" Hz") : QString();
+    return item(QStringLiteral("display-%1").arg(d.id), d.name + QStringLiteral(" refresh rate"), "display",
+                fixed(d.current, 0) + QStringLiteral(" Hz in use") + supports
+                    + QStringLiteral(" at %1×%2").arg(d.width).arg(d.height),
+                behind ? Status::Warn : Status::Pass,
+                QStringLiteral("Set it to ") + fixed(d.best, 0)
+                    + QStringLiteral(" Hz: System Settings › Displays › Refresh rate (with a DisplayPort or HDMI 2.1 "
+                                     "cable for high refresh)."));
 }
 
 HealthItem battery(const BatteryInfo &b)
 {
-    return item("battery", "Battery health", "battery.75percent",
-                fixed(b.health, 0) + QStringLiteral("% of original capacity · %1 cycles · ").arg(b.cycles) + b.condition,
+    return item(QStringLiteral("battery"), QStringLiteral("Battery health"), "battery.75percent",
+                fixed(b.health, 0) + QStringLiteral("% of original capacity · %1 cycles · ").arg(b.cycles)
+                    + b.condition,
                 b.health < 80 ? Status::Warn : Status::Pass,
                 QStringLiteral("Below 80% the battery holds noticeably less; Apple can replace it. Gaming plugged in "
                                "avoids throttling."));
@@ -153,7 +153,8 @@ HealthItem battery(const BatteryInfo &b)
 
 HealthItem rosetta(bool installed)
 {
-    return item("rosetta", "Rosetta 2", "cpu", installed ? QStringLiteral("Installed") : QStringLiteral("Not installed"),
+    return item(QStringLiteral("rosetta"), QStringLiteral("Rosetta 2"), "cpu",
+                installed ? QStringLiteral("Installed") : QStringLiteral("Not installed"),
                 installed ? Status::Pass : Status::Warn,
                 QStringLiteral("Install it if you play through CrossOver, Whisky or Steam: softwareupdate "
                                "--install-rosetta --agree-to-license"));
@@ -162,11 +163,12 @@ HealthItem rosetta(bool installed)
 HealthItem lowPowerMode(bool known, const QMap<QString, QString> &power)
 {
     if (!known)
-        return item("lowpower", "Low Power Mode", "bolt", QStringLiteral("Not on this Mac"), Status::NotMeasured,
-                    std::nullopt);
+        return item(QStringLiteral("lowpower"), QStringLiteral("Low Power Mode"), "bolt",
+                    QStringLiteral("Not on this Mac"), Status::NotMeasured, std::nullopt);
     const bool on = power.value(QStringLiteral("lowpowermode")) == QLatin1String("1");
-    return item("lowpower", "Low Power Mode", "bolt", on ? QStringLiteral("On") : QStringLiteral("Off"),
-                on ? Status::Warn : Status::Pass, QStringLiteral("Turn it off while gaming (Tweaks › Power)."));
+    return item(QStringLiteral("lowpower"), QStringLiteral("Low Power Mode"), "bolt",
+                on ? QStringLiteral("On") : QStringLiteral("Off"), on ? Status::Warn : Status::Pass,
+                QStringLiteral("Turn it off while gaming (Tweaks › Power)."));
 }
 
 } // namespace
@@ -177,7 +179,8 @@ Readings measure(const SystemProfile &profile, const HardwareDetails &hardware, 
 {
     Readings r;
     r.startupDisk = VolumeCapacity::of(QStringLiteral("/"));
-    r.diskInfo = Shell::run(QStringLiteral("/usr/sbin/diskutil"), {QStringLiteral("info"), QStringLiteral("disk0")}).out;
+    r.diskInfo =
+        Shell::run(QStringLiteral("/usr/sbin/diskutil"), {QStringLiteral("info"), QStringLiteral("disk0")}).out;
     r.thermal = ThermalState::current();
     r.sensors = Sensors::read();
     // The live figures the monitor shows, so that used and total memory agree.

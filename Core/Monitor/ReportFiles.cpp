@@ -15,7 +15,10 @@ namespace {
 class Fd
 {
 public:
-    explicit Fd(int fd) : m_fd(fd) {}
+    explicit Fd(int fd)
+        : m_fd(fd)
+    {
+    }
     ~Fd()
     {
         if (m_fd >= 0)
@@ -32,7 +35,10 @@ private:
 class Dir
 {
 public:
-    explicit Dir(const QString &path) : m_dir(::opendir(QFile::encodeName(path).constData())) {}
+    explicit Dir(const QString &path)
+        : m_dir(::opendir(QFile::encodeName(path).constData()))
+    {
+    }
     ~Dir()
     {
         if (m_dir)

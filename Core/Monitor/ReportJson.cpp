@@ -16,7 +16,11 @@ enum class Step { Ok, Cut, Bad };
 class Scanner
 {
 public:
-    Scanner(const char *begin, const char *end) : p(begin), m_end(end) {}
+    Scanner(const char *begin, const char *end)
+        : p(begin)
+        , m_end(end)
+    {
+    }
 
     bool atEnd() const { return p == m_end; }
 
@@ -70,29 +74,21 @@ public:
             skipSpace();
             if (p == m_end)
                 return Step::Cut;
-            const char closer = open.back() == '{' ? '}' : ']';
-            if (!afterOpen) {
-                // After a value: a comma, or the container's end.
-                if (*p == closer) {
-                    ++p;
-                    open.removeLast();
-                    if (open.isEmpty())
-                        return Step::Ok;
-                    continue;
-                }
-                if (*p != ',')
-                    return Step::Bad;
-                ++p;
-                skipSpace();
-                if (p == m_end)
-                    return Step::Cut;
-            } else if (*p == closer) {
+            if (*p == (open.back() == '{' ? '}' : ']')) {
                 ++p;
                 open.removeLast();
                 if (open.isEmpty())
                     return Step::Ok;
                 afterOpen = false;
                 continue;
+            }
+            if (!afterOpen) {
+                // Between two elements.
+                if (*p++ != ',')
+                    return Step::Bad;
+                skipSpace();
+                if (p == m_end)
+                    return Step::Cut;
             }
             afterOpen = false;
             if (open.back() == '{') {
@@ -176,25 +172,29 @@ private:
             return Step::Bad;
         if (p != m_end && *p == '.') {
             ++p;
-            if (p == m_end)
-                return Step::Cut;
-            if (!digit())
-                return Step::Bad;
-            while (digit())
-                ++p;
+            if (const Step s = digits(); s != Step::Ok)
+                return s;
         }
         if (p != m_end && (*p == 'e' || *p == 'E')) {
             ++p;
             if (p != m_end && (*p == '+' || *p == '-'))
                 ++p;
-            if (p == m_end)
-                return Step::Cut;
-            if (!digit())
-                return Step::Bad;
-            while (digit())
-                ++p;
+            if (const Step s = digits(); s != Step::Ok)
+                return s;
         }
         return p == m_end ? Step::Cut : Step::Ok;
+    }
+
+    // One digit or more.
+    Step digits()
+    {
+        if (p == m_end)
+            return Step::Cut;
+        if (!digit())
+            return Step::Bad;
+        while (digit())
+            ++p;
+        return Step::Ok;
     }
 
     const char *m_end;
@@ -310,11 +310,21 @@ QString ReportJson::decodeString(QByteArrayView literal)
         const char e = inner[i + 1];
         i += 2;
         switch (e) {
-        case 'b': text += QChar(u'\b'); break;
-        case 'f': text += QChar(u'\f'); break;
-        case 'n': text += QChar(u'\n'); break;
-        case 'r': text += QChar(u'\r'); break;
-        case 't': text += QChar(u'\t'); break;
+        case 'b':
+            text += QChar(u'\b');
+            break;
+        case 'f':
+            text += QChar(u'\f');
+            break;
+        case 'n':
+            text += QChar(u'\n');
+            break;
+        case 'r':
+            text += QChar(u'\r');
+            break;
+        case 't':
+            text += QChar(u'\t');
+            break;
         case 'u': {
             char32_t u = unit(i);
             i += 4;
@@ -328,7 +338,9 @@ QString ReportJson::decodeString(QByteArrayView literal)
             text += QString::fromUcs4(&u, 1);
             break;
         }
-        default: text += QChar(QLatin1Char(e)); break;
+        default:
+            text += QChar(QLatin1Char(e));
+            break;
         }
         run = i;
     }

@@ -12,8 +12,10 @@ std::optional<Capacity> of(const QString &macPath)
 {
     if (SystemRoot::simulated()) {
         const QJsonObject volume = MacSimState::load(SystemRoot::root(), QStringLiteral("diskutil"))
-                                       .value(QStringLiteral("volumes")).toObject()
-                                       .value(macPath).toObject();
+                                       .value(QStringLiteral("volumes"))
+                                       .toObject()
+                                       .value(macPath)
+                                       .toObject();
         const QJsonValue available = volume.value(QStringLiteral("availableBytes"));
         const QJsonValue total = volume.value(QStringLiteral("totalBytes"));
         if (!available.isDouble() || !total.isDouble())

@@ -4,7 +4,6 @@
 // the file system reports for that volume).
 #include "MacSim.h"
 
-
 using namespace MacSim;
 
 namespace {
@@ -70,8 +69,8 @@ int run(Context &ctx)
     QString id = ctx.args[1];
     if (id.startsWith(QLatin1String("/dev/")))
         id = id.mid(5);
-    const QJsonObject disk = loadState(ctx.root, QStringLiteral("diskutil"))
-                                 .value(QStringLiteral("disks")).toObject().value(id).toObject();
+    const QJsonObject disk =
+        loadState(ctx.root, QStringLiteral("diskutil")).value(QStringLiteral("disks")).toObject().value(id).toObject();
     if (disk.isEmpty()) {
         err(QStringLiteral("Could not find disk: %1\n").arg(ctx.args[1]));
         return 1;

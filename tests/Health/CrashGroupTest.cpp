@@ -22,8 +22,8 @@ CrashReport report(const QString &app, Kind kind, int hour, std::optional<QStrin
 TEST(CrashGroups, OneGroupPerApplicationAndKindNewestFirst)
 {
     const QList<CrashReport> reports = {
-        report("Safari", Kind::Crash, 1), report("Safari", Kind::Hang, 5),   report("Mail", Kind::Crash, 3),
-        report("Safari", Kind::Crash, 4), report("Zed", Kind::Crash, 5),     report("Safari", Kind::Crash, 2),
+        report("Safari", Kind::Crash, 1), report("Safari", Kind::Hang, 5), report("Mail", Kind::Crash, 3),
+        report("Safari", Kind::Crash, 4), report("Zed", Kind::Crash, 5),   report("Safari", Kind::Crash, 2),
     };
     const QList<CrashGroup> groups = CrashReports::group(reports);
     QStringList ids;
@@ -59,11 +59,13 @@ TEST(CrashGroups, ExceptionOfTheNewestReportThatHasOne)
     const auto cause = [](const QList<CrashReport> &reports) {
         return CrashReports::group(reports).front().explanation().cause;
     };
-    EXPECT_EQ(cause({report("A", Kind::Crash, 1), report("A", Kind::Crash, 2, "EXC_CRASH / SIGABRT")}),
-              "A stopped itself on purpose after hitting an error it couldn't handle (often a missing file or bad setting).");
-    EXPECT_EQ(cause({report("A", Kind::Crash, 1, "EXC_BAD_ACCESS / SIGSEGV"), report("A", Kind::Crash, 3),
-                     report("A", Kind::Crash, 2, "SIGABRT")}),
-              "A stopped itself on purpose after hitting an error it couldn't handle (often a missing file or bad setting).");
+    EXPECT_EQ(
+        cause({report("A", Kind::Crash, 1), report("A", Kind::Crash, 2, "EXC_CRASH / SIGABRT")}),
+        "A stopped itself on purpose after hitting an error it couldn't handle (often a missing file or bad setting).");
+    EXPECT_EQ(
+        cause({report("A", Kind::Crash, 1, "EXC_BAD_ACCESS / SIGSEGV"), report("A", Kind::Crash, 3),
+               report("A", Kind::Crash, 2, "SIGABRT")}),
+        "A stopped itself on purpose after hitting an error it couldn't handle (often a missing file or bad setting).");
     // A present but empty exception of the newest report hides the older ones.
     EXPECT_EQ(cause({report("A", Kind::Crash, 1, "EXC_BAD_ACCESS / SIGSEGV"), report("A", Kind::Crash, 2, "")}),
               "A crashed.");
@@ -71,34 +73,41 @@ TEST(CrashGroups, ExceptionOfTheNewestReportThatHasOne)
 
 TEST(CrashExplanation, CrashesByException)
 {
-    const QString badAccess = "Update the app and its plugins. If it started after a change, undo that change. "
-                              "Reinstalling fixes damaged installs.";
-    const QString abort = "Update or reinstall it; reset its settings (Uninstaller can find its preference files).";
-    const QString killed = "Reinstall the app from its official source. If memory is low, close other apps.";
-    const QString other = "Update or reinstall it. If it keeps happening, Ask Zor with the details.";
+    const CrashExplanation badAccess{
+        "Game read memory it shouldn't (a bug in the app or a plugin it loads).",
+        "Update the app and its plugins. If it started after a change, undo that change. Reinstalling fixes damaged "
+        "installs.",
+        "Likely"};
+    const CrashExplanation abort{"Game stopped itself on purpose after hitting an error it couldn't handle (often a "
+                                 "missing file or bad setting).",
+                                 "Update or reinstall it; reset its settings (Uninstaller can find its preference "
+                                 "files).",
+                                 "Likely"};
+    const CrashExplanation killed{"macOS closed Game: its code signature didn't check out, or it ran out of memory.",
+                                  "Reinstall the app from its official source. If memory is low, close other apps.",
+                                  "Unsure"};
+    const CrashExplanation other{"Game crashed.",
+                                 "Update or reinstall it. If it keeps happening, Ask Zor with the details.", "Unsure"};
     const struct
     {
         QString exception;
-        QString cause;
-        QString tryThis;
-        QString confidence;
+        CrashExplanation expected;
     } cases[] = {
-        {"EXC_BAD_ACCESS / SIGSEGV", "Game read memory it shouldn't (a bug in the app or a plugin it loads).", badAccess, "Likely"},
-        {"EXC_BAD_ACCESS / SIGBUS", "Game read memory it shouldn't (a bug in the app or a plugin it loads).", badAccess, "Likely"},
-        {"SIGSEGV", "Game read memory it shouldn't (a bug in the app or a plugin it loads).", badAccess, "Likely"},
-        {"EXC_CRASH / SIGABRT / SIGSEGV", "Game read memory it shouldn't (a bug in the app or a plugin it loads).", badAccess, "Likely"},
-        {"EXC_CRASH / SIGABRT", "Game stopped itself on purpose after hitting an error it couldn't handle (often a missing file or bad setting).", abort, "Likely"},
-        {"EXC_CRASH", "Game stopped itself on purpose after hitting an error it couldn't handle (often a missing file or bad setting).", abort, "Likely"},
-        {"Terminated (CODESIGNING)", "macOS closed Game: its code signature didn't check out, or it ran out of memory.", killed, "Unsure"},
-        {"EXC_CRASH / SIGKILL (Code Signature Invalid)", "macOS closed Game: its code signature didn't check out, or it ran out of memory.", killed, "Unsure"},
-        {"EXC_BREAKPOINT / SIGTRAP", "Game crashed.", other, "Unsure"},
-        {"exc_bad_access", "Game crashed.", other, "Unsure"},
-        {"", "Game crashed.", other, "Unsure"},
+        {"EXC_BAD_ACCESS / SIGSEGV", badAccess},
+        {"EXC_BAD_ACCESS / SIGBUS", badAccess},
+        {"SIGSEGV", badAccess},
+        {"EXC_CRASH / SIGABRT / SIGSEGV", badAccess},
+        {"EXC_CRASH / SIGABRT", abort},
+        {"EXC_CRASH", abort},
+        {"Terminated (CODESIGNING)", killed},
+        {"EXC_CRASH / SIGKILL (Code Signature Invalid)", killed},
+        {"EXC_BREAKPOINT / SIGTRAP", other},
+        {"exc_bad_access", other},
+        {"", other},
     };
-    for (const auto &c : cases) {
-        const CrashExplanation e = CrashExplanation::of(Kind::Crash, "Game", 1, c.exception, {});
-        EXPECT_EQ(e, (CrashExplanation{c.cause, c.tryThis, c.confidence})) << c.exception.toStdString();
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(CrashExplanation::of(Kind::Crash, "Game", 1, c.exception, {}), c.expected)
+            << c.exception.toStdString();
 }
 
 TEST(CrashExplanation, PanicsFreezesResourcesAndMacOSProcesses)
@@ -127,17 +136,64 @@ TEST(CrashExplanation, PanicsFreezesResourcesAndMacOSProcesses)
         CrashExplanation expected;
     } cases[] = {
         {Kind::Panic, "macOS", 1, "", {panicCause, panicTry, "Unsure from one report"}},
-        {Kind::Panic, "macOS", 2, "com.vendor.a, net.b", {panicCause + " The report names: com.vendor.a, net.b.", panicTry, "Likely, it happened 2 times"}},
-        {Kind::Hang, "Finder", 4, "", {"Finder is part of macOS, not an app you installed. macOS restarts it by itself.", restart, "Unsure"}},
-        {Kind::Hang, "Finder", 5, "", {"Finder is part of macOS, not an app you installed. macOS restarts it by itself.", often(5), "Likely"}},
-        {Kind::Crash, "bluetoothd", 1, "", {"bluetoothd is part of macOS, not an app you installed. macOS restarts it by itself.", restart, "Unsure"}},
-        {Kind::Crash, "launchd", 7, "", {"launchd is part of macOS, not an app you installed. macOS restarts it by itself.", often(7), "Likely"}},
-        {Kind::Resource, "mds_stores", 1, "", {"mds_stores is part of macOS, not an app you installed. macOS restarts it by itself; it was only reported for heavy use.", restart, "Unsure"}},
-        {Kind::Resource, "Game", 3, "", {"macOS flagged Game for using too much CPU, memory or disk writes. It was reported, not always closed.", "Update the app; if it's a background helper, check Startup items.", "Certain"}},
-        {Kind::Hang, "my old word", 1, "", {"my old word stopped responding and was closed (or you force-quit it).", hangTry, "Likely"}},
-        {Kind::Hang, "Windowserver", 9, "", {"Windowserver stopped responding and was closed (or you force-quit it).", hangTry, "Likely"}},
-        {Kind::Crash, "finder", 1, "", {"finder crashed.", "Update or reinstall it. If it keeps happening, Ask Zor with the details.", "Unsure"}},
-        {Kind::Hang, "%1 app", 1, "", {"%1 app stopped responding and was closed (or you force-quit it).", hangTry, "Likely"}},
+        {Kind::Panic,
+         "macOS",
+         2,
+         "com.vendor.a, net.b",
+         {panicCause + " The report names: com.vendor.a, net.b.", panicTry, "Likely, it happened 2 times"}},
+        {Kind::Hang,
+         "Finder",
+         4,
+         "",
+         {"Finder is part of macOS, not an app you installed. macOS restarts it by itself.", restart, "Unsure"}},
+        {Kind::Hang,
+         "Finder",
+         5,
+         "",
+         {"Finder is part of macOS, not an app you installed. macOS restarts it by itself.", often(5), "Likely"}},
+        {Kind::Crash,
+         "bluetoothd",
+         1,
+         "",
+         {"bluetoothd is part of macOS, not an app you installed. macOS restarts it by itself.", restart, "Unsure"}},
+        {Kind::Crash,
+         "launchd",
+         7,
+         "",
+         {"launchd is part of macOS, not an app you installed. macOS restarts it by itself.", often(7), "Likely"}},
+        {Kind::Resource,
+         "mds_stores",
+         1,
+         "",
+         {"mds_stores is part of macOS, not an app you installed. macOS restarts it by itself; it was only reported "
+          "for heavy use.",
+          restart, "Unsure"}},
+        {Kind::Resource,
+         "Game",
+         3,
+         "",
+         {"macOS flagged Game for using too much CPU, memory or disk writes. It was reported, not always closed.",
+          "Update the app; if it's a background helper, check Startup items.", "Certain"}},
+        {Kind::Hang,
+         "my old word",
+         1,
+         "",
+         {"my old word stopped responding and was closed (or you force-quit it).", hangTry, "Likely"}},
+        {Kind::Hang,
+         "Windowserver",
+         9,
+         "",
+         {"Windowserver stopped responding and was closed (or you force-quit it).", hangTry, "Likely"}},
+        {Kind::Crash,
+         "finder",
+         1,
+         "",
+         {"finder crashed.", "Update or reinstall it. If it keeps happening, Ask Zor with the details.", "Unsure"}},
+        {Kind::Hang,
+         "%1 app",
+         1,
+         "",
+         {"%1 app stopped responding and was closed (or you force-quit it).", hangTry, "Likely"}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CrashExplanation::of(c.kind, c.app, c.count, {}, c.detail), c.expected) << c.app.toStdString();

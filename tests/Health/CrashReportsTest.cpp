@@ -19,7 +19,11 @@ const QString R = QString(QChar::ReplacementCharacter);
 class Folder
 {
 public:
-    Folder() : m_path(m_dir.path() + QStringLiteral("/DiagnosticReports")) { QDir().mkpath(m_path); }
+    Folder()
+        : m_path(m_dir.path() + QStringLiteral("/DiagnosticReports"))
+    {
+        QDir().mkpath(m_path);
+    }
     QString path() const { return m_path; }
 
     QString write(const QString &name, const QByteArray &content, const QDateTime &modified = kNow.addSecs(-3600)) const
@@ -56,15 +60,29 @@ QByteArray ips(const QByteArray &header, const QByteArray &body = "{}")
 
 using Kind = CrashReport::Kind;
 
+// One report file and what it must read as.
+struct KindCase
+{
+    const char *name;
+    QByteArray content;
+    Kind kind;
+    const char *app;
+};
+
+void expectKinds(const QList<KindCase> &cases)
+{
+    for (const KindCase &c : cases) {
+        Folder folder;
+        folder.write(QString::fromUtf8(c.name), c.content);
+        const CrashReport r = folder.only();
+        EXPECT_EQ(r.kind, c.kind) << c.name << " " << c.content.left(80).constData();
+        EXPECT_EQ(r.app, QString::fromUtf8(c.app)) << c.name << " " << c.content.left(80).constData();
+    }
+}
+
 TEST(CrashReports, ClassifiesByBugTypeThenByName)
 {
-    const struct
-    {
-        const char *name;
-        QByteArray content;
-        Kind kind;
-        const char *app;
-    } cases[] = {
+    expectKinds({
         {"Game-2024-06-01-101010.ips", ips(R"({"app_name":"Game","bug_type":"309"})"), Kind::Crash, "Game"},
         {"Game-2024-06-01-101010.ips", ips(R"({"app_name":"Game","bug_type":"210"})"), Kind::Panic, "macOS"},
         {"panic-full-2024-06-01.ips", ips(R"({"app_name":"Game","bug_type":"309"})"), Kind::Panic, "macOS"},
@@ -83,14 +101,7 @@ TEST(CrashReports, ClassifiesByBugTypeThenByName)
         {"Game_2024-06-01-101010_Mac.wakeups_resource.ips", "", Kind::Resource, "Game"},
         {"Game.diag", ips(R"({"bug_type":"145"})"), Kind::Crash, "Game"},
         {"Game.ips", ips(R"({"bug_type":309,"name":"Game"})"), Kind::Crash, "Game"},
-    };
-    for (const auto &c : cases) {
-        Folder folder;
-        folder.write(c.name, c.content);
-        const CrashReport r = folder.only();
-        EXPECT_EQ(r.kind, c.kind) << c.name << " " << c.content.constData();
-        EXPECT_EQ(r.app, c.app) << c.name << " " << c.content.constData();
-    }
+    });
 }
 
 TEST(CrashReports, ApplicationNameFallsBackFromHeaderToFileName)
@@ -136,7 +147,8 @@ TEST(CrashReports, ReadsTheExceptionFromTheBody)
         {"Exception Type:  EXC_BAD_ACCESS (SIGSEGV)", std::nullopt},
         {"", std::nullopt},
         // Cut off after the exception: what was read still counts.
-        {R"({"exception":{"type":"EXC_BAD_ACCESS","signal":"SIGBUS"},"threads":[{"frames":[{"symbol":"ma)", "EXC_BAD_ACCESS / SIGBUS"},
+        {R"({"exception":{"type":"EXC_BAD_ACCESS","signal":"SIGBUS"},"threads":[{"frames":[{"symbol":"ma)",
+         "EXC_BAD_ACCESS / SIGBUS"},
         {R"({"exception":{"type":"EXC_BAD_ACCESS","sig)", std::nullopt},
     };
     for (const auto &c : cases) {
@@ -151,8 +163,10 @@ TEST(CrashReports, ReadsTheExceptionFromTheBody)
 
 QByteArray panicBody(const QString &panicString)
 {
-    QByteArray escaped = panicString.toUtf8().replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n").replace('\t', "\\t");
-    return "{\n  \"build\" : \"macOS 14.6.1 (23G93)\",\n  \"panicString\" : \"" + escaped + "\",\n  \"bug_type\" : \"210\"\n}\n";
+    QByteArray escaped =
+        panicString.toUtf8().replace('\\', "\\\\").replace('"', "\\\"").replace('\n', "\\n").replace('\t', "\\t");
+    return "{\n  \"build\" : \"macOS 14.6.1 (23G93)\",\n  \"panicString\" : \"" + escaped
+           + "\",\n  \"bug_type\" : \"210\"\n}\n";
 }
 
 const QString kKextBlock = QStringLiteral(
@@ -217,9 +231,11 @@ TEST(CrashReports, KextListReadsTwelveLinesAfterTheMarker)
         return folder.only().detail;
     };
     EXPECT_EQ(detail("Kernel Extensions in backtrace:\n com.apple.a(1)\n\tcom.apple.b(2)\n"), std::nullopt);
-    EXPECT_EQ(detail("Kernel Extensions in backtrace:\n(org.paren.First)\n((\nnodots(1)\n.(1)\n"), "., org.paren.First)");
-    EXPECT_EQ(detail("Kernel Extensions in backtrace:\n dependency: org.vendor.Base(2)\nloaded kexts:\norg.vendor.Base\t2\n"),
-              std::nullopt);
+    EXPECT_EQ(detail("Kernel Extensions in backtrace:\n(org.paren.First)\n((\nnodots(1)\n.(1)\n"),
+              "., org.paren.First)");
+    EXPECT_EQ(
+        detail("Kernel Extensions in backtrace:\n dependency: org.vendor.Base(2)\nloaded kexts:\norg.vendor.Base\t2\n"),
+        std::nullopt);
     EXPECT_EQ(detail("kernel extensions in backtrace:\n com.vendor.a(1)\n"), std::nullopt);
     QString twelve = "Kernel Extensions in backtrace:";
     for (int i = 1; i <= 11; ++i)
@@ -297,27 +313,14 @@ TEST(CrashReports, BadInputGivesWhatCouldBeRead)
     QByteArray garbage;
     for (int i = 0; i < 5000; ++i)
         garbage.append(char((i * 131 + 7) % 256));
-    const struct
-    {
-        const char *name;
-        QByteArray content;
-        Kind kind;
-        const char *app;
-    } cases[] = {
+    expectKinds({
         {"Trunc-2024-06-01-101010.ips", R"({"app_name":"Cut","bug_ty)", Kind::Crash, "Cut"},
         {"Trunc-2024-06-01-101010.ips", R"({"app_name":"Cut","bug_type":"210")", Kind::Panic, "macOS"},
         {"Garbage-2024-06-01-101010.ips", garbage, Kind::Crash, "Garbage"},
         {"Empty-2024-06-01-101010.ips", "", Kind::Crash, "Empty"},
         {"Keys-2024-06-01-101010.ips", ips(R"({"timestamp":"2024-06-01"})", R"({"threads":[]})"), Kind::Crash, "Keys"},
         {"Nul.ips", QByteArray("{\"name\":\"N\0ul\"}\n{}", 18), Kind::Crash, "Nul"},
-    };
-    for (const auto &c : cases) {
-        Folder folder;
-        folder.write(c.name, c.content);
-        const CrashReport r = folder.only();
-        EXPECT_EQ(r.kind, c.kind) << c.name;
-        EXPECT_EQ(r.app, c.app) << c.name;
-    }
+    });
 }
 
 TEST(CrashReports, ReportsLargerThanTheReadLimit)
@@ -332,7 +335,8 @@ TEST(CrashReports, ReportsLargerThanTheReadLimit)
     folder.write("Big Game-2024-06-01-101010.ips", ips(R"({"app_name":"Big Game","bug_type":"309"})", body));
     // A panic whose panic string comes before a long stackshot.
     QByteArray panic = panicBody(kKextBlock);
-    panic.insert(panic.lastIndexOf('}'), ",\n  \"macOSProcessedStackshotData\" : \"" + QByteArray(500000, 'A') + "\"\n");
+    panic.insert(panic.lastIndexOf('}'),
+                 ",\n  \"macOSProcessedStackshotData\" : \"" + QByteArray(500000, 'A') + "\"\n");
     folder.write("panic-full-2024-06-01-101010.0001.panic", ips(R"({"bug_type":"210"})", panic));
     // A text panic whose line is cut inside a two-byte character.
     QByteArray text = QByteArray(199899, '.') + '\n';

@@ -1,4 +1,5 @@
 #include "Monitor/HealthChecks.h"
+#include "HealthItems.h"
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ TEST(HealthReport, ScoreAndVerdict)
     } cases[] = {
         {{}, 0, "Checking", 0, 0},
         {{N, N}, 0, "Checking", 0, 0},
-        {{W, F, F, F}, 13, "Poor", 0, 4},      // 12.5 rounds away from zero
+        {{W, F, F, F}, 13, "Poor", 0, 4}, // 12.5 rounds away from zero
         {{P, W}, 75, "Good", 1, 1},
         {{W}, 50, "Needs care", 0, 1},
         {{W, N, N}, 50, "Needs care", 0, 1},
@@ -41,8 +42,8 @@ TEST(HealthReport, ScoreAndVerdict)
         {{P, P, P, P, P, P, P, F, F, F}, 70, "Good", 7, 3},
         {{P, P, P, P, P, W, F, F, F, F}, 55, "Needs care", 5, 5},
         {{P, F, F}, 33, "Poor", 1, 2},
-        {{P, P, W}, 83, "Good", 2, 1},         // 83.33…
-        {{P, W, W}, 67, "Needs care", 1, 2},   // 66.67…
+        {{P, P, W}, 83, "Good", 2, 1},       // 83.33…
+        {{P, W, W}, 67, "Needs care", 1, 2}, // 66.67…
         {{F}, 0, "Poor", 0, 1},
         {{P, N}, 100, "Healthy", 1, 0},
     };
@@ -75,30 +76,20 @@ Readings fine()
     return r;
 }
 
-std::optional<HealthItem> find(const HealthReport &report, const QString &id)
-{
-    for (const HealthItem &item : report.items)
-        if (item.id == id)
-            return item;
-    return std::nullopt;
-}
-
 TEST(HealthChecks, ItemsInTheirFixedOrder)
 {
     Readings r = fine();
     r.displays.append(DisplayInfo{7, "LG ULTRAGEAR", 2560, 1440, 60, 144, false});
-    QStringList ids;
-    for (const HealthItem &item : HealthChecks::report(r).items)
-        ids << item.id;
-    EXPECT_EQ(ids, QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip", "display-1",
-                                "display-7", "battery", "rosetta", "lowpower"}));
+    EXPECT_EQ(itemIds(HealthChecks::report(r)),
+              QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip", "display-1",
+                           "display-7", "battery", "rosetta", "lowpower"}));
 
     const HealthReport all = HealthChecks::report(fine());
     EXPECT_EQ(all.score(), 100);
     EXPECT_EQ(all.verdict(), "Healthy");
-    EXPECT_EQ(find(all, "thermal")->detail, "Cool, no limits · CPU 52 °C · GPU 47 °C");
-    EXPECT_EQ(find(all, "thermal")->icon, "thermometer.medium");
-    EXPECT_EQ(find(all, "lowpower")->fix, "Turn it off while gaming (Tweaks › Power).");
+    EXPECT_EQ(findItem(all, "thermal")->detail, "Cool, no limits · CPU 52 °C · GPU 47 °C");
+    EXPECT_EQ(findItem(all, "thermal")->icon, "thermometer.medium");
+    EXPECT_EQ(findItem(all, "lowpower")->fix, "Turn it off while gaming (Tweaks › Power).");
 }
 
 TEST(HealthChecks, ItemsLeftOutWhenTheyCannotBeMeasured)
@@ -109,15 +100,13 @@ TEST(HealthChecks, ItemsLeftOutWhenTheyCannotBeMeasured)
     r.displays.clear();
     r.battery.reset();
     r.rosetta.reset();
-    QStringList ids;
-    for (const HealthItem &item : HealthChecks::report(r).items)
-        ids << item.id;
-    EXPECT_EQ(ids, QStringList({"thermal", "memory", "uptime", "gatekeeper", "sip", "lowpower"}));
+    EXPECT_EQ(itemIds(HealthChecks::report(r)),
+              QStringList({"thermal", "memory", "uptime", "gatekeeper", "sip", "lowpower"}));
 
     r.startupDisk = VolumeCapacity::Capacity{100, 0};
     r.diskInfo.clear();
-    EXPECT_FALSE(find(HealthChecks::report(r), "disk"));
-    EXPECT_FALSE(find(HealthChecks::report(r), "smart"));
+    EXPECT_FALSE(findItem(HealthChecks::report(r), "disk"));
+    EXPECT_FALSE(findItem(HealthChecks::report(r), "smart"));
 }
 
 struct Case
@@ -132,10 +121,16 @@ struct Case
 TEST(HealthChecks, DetailsAndThresholds)
 {
     const auto disk = [](double freeGB, double totalGB) {
-        return [=](Readings &r) { r.startupDisk = VolumeCapacity::Capacity{qint64(freeGB * 1e9), qint64(totalGB * 1e9)}; };
+        return [=](Readings &r) {
+            r.startupDisk = VolumeCapacity::Capacity{qint64(freeGB * 1e9), qint64(totalGB * 1e9)};
+        };
     };
     const auto smart = [](const char *value) {
-        return [=](Readings &r) { r.diskInfo = QStringLiteral("   Media Type: Generic\n\n   SMART Status:  \t%1 \t\n   SMART Status: Verified\n").arg(value); };
+        return [=](Readings &r) {
+            r.diskInfo =
+                QStringLiteral("   Media Type: Generic\n\n   SMART Status:  \t%1 \t\n   SMART Status: Verified\n")
+                    .arg(value);
+        };
     };
     const auto display = [](double current, double best) {
         return [=](Readings &r) { r.displays = {DisplayInfo{42, "LG ULTRAGEAR", 2560, 1440, current, best, false}}; };
@@ -149,11 +144,27 @@ TEST(HealthChecks, DetailsAndThresholds)
         {"verified", smart("Verified"), "smart", "Verified", Status::Pass},
         {"not supported", smart("Not Supported"), "smart", "Not Supported", Status::NotMeasured},
         {"failing", smart("Failing"), "smart", "Failing", Status::Fail},
-        {"fair", [](Readings &r) { r.thermal = ThermalState::Fair; r.sensors = {}; }, "thermal", "Warm", Status::Pass},
-        {"serious", [](Readings &r) { r.thermal = ThermalState::Serious; r.sensors = {}; }, "thermal", "Hot, clocks lowered", Status::Warn},
-        {"critical", [](Readings &r) { r.thermal = ThermalState::Critical; r.sensors.gpuTemp.reset(); }, "thermal", "Critical throttling · CPU 52 °C", Status::Fail},
+        {"fair",
+         [](Readings &r) {
+             r.thermal = ThermalState::Fair;
+             r.sensors = {};
+         },
+         "thermal", "Warm", Status::Pass},
+        {"serious",
+         [](Readings &r) {
+             r.thermal = ThermalState::Serious;
+             r.sensors = {};
+         },
+         "thermal", "Hot, clocks lowered", Status::Warn},
+        {"critical",
+         [](Readings &r) {
+             r.thermal = ThermalState::Critical;
+             r.sensors.gpuTemp.reset();
+         },
+         "thermal", "Critical throttling · CPU 52 °C", Status::Fail},
         {"memory missing", [](Readings &r) { r.memoryUsedGB = 0; }, "memory", "0.0 of 16 GB (0%)", Status::NotMeasured},
-        {"memory 84.9 %", [](Readings &r) { r.memoryUsedGB = 16 * 0.849; }, "memory", "13.6 of 16 GB (85%)", Status::Pass},
+        {"memory 84.9 %", [](Readings &r) { r.memoryUsedGB = 16 * 0.849; }, "memory", "13.6 of 16 GB (85%)",
+         Status::Pass},
         {"memory 85 %", [](Readings &r) { r.memoryUsedGB = 13.6; }, "memory", "13.6 of 16 GB (85%)", Status::Warn},
         {"memory 95 %", [](Readings &r) { r.memoryUsedGB = 15.2; }, "memory", "15.2 of 16 GB (95%)", Status::Fail},
         {"no memory total", [](Readings &r) { r.physicalMemory = 0; }, "memory", "8.0 of 0 GB (0%)", Status::Pass},
@@ -168,21 +179,39 @@ TEST(HealthChecks, DetailsAndThresholds)
         {"sip off", [](Readings &r) { r.sip = "Off"; }, "sip", "Off", Status::Warn},
         {"64.9 Hz best", display(60, 64.9), "display-42", "60 Hz in use at 2560×1440", Status::Pass},
         {"65 Hz best", display(60, 65), "display-42", "60 Hz in use, supports 65 Hz at 2560×1440", Status::Warn},
-        {"battery 79.6 %", [](Readings &r) { r.battery = BatteryInfo{812, 79.6, "Service recommended"}; }, "battery",
-         "80% of original capacity · 812 cycles · Service recommended", Status::Warn},
-        {"battery 80 %", [](Readings &r) { r.battery = BatteryInfo{500, 80, "Normal"}; }, "battery",
-         "80% of original capacity · 500 cycles · Normal", Status::Pass},
+        {"battery 79.6 %",
+         [](Readings &r) {
+             r.battery = BatteryInfo{812, 79.6, "Service recommended"};
+         },
+         "battery", "80% of original capacity · 812 cycles · Service recommended", Status::Warn},
+        {"battery 80 %",
+         [](Readings &r) {
+             r.battery = BatteryInfo{500, 80, "Normal"};
+         },
+         "battery", "80% of original capacity · 500 cycles · Normal", Status::Pass},
         {"no rosetta", [](Readings &r) { r.rosetta = false; }, "rosetta", "Not installed", Status::Warn},
-        {"low power on", [](Readings &r) { r.power = {{"lowpowermode", "1"}}; }, "lowpower", "On", Status::Warn},
+        {"low power on",
+         [](Readings &r) {
+             r.power = {{"lowpowermode", "1"}};
+         },
+         "lowpower", "On", Status::Warn},
         {"low power key missing", [](Readings &r) { r.power = {}; }, "lowpower", "Off", Status::Pass},
-        {"low power odd value", [](Readings &r) { r.power = {{"lowpowermode", "2"}}; }, "lowpower", "Off", Status::Pass},
-        {"no low power setting", [](Readings &r) { r.hasLowPowerMode = false; r.power = {{"lowpowermode", "1"}}; }, "lowpower",
-         "Not on this Mac", Status::NotMeasured},
+        {"low power odd value",
+         [](Readings &r) {
+             r.power = {{"lowpowermode", "2"}};
+         },
+         "lowpower", "Off", Status::Pass},
+        {"no low power setting",
+         [](Readings &r) {
+             r.hasLowPowerMode = false;
+             r.power = {{"lowpowermode", "1"}};
+         },
+         "lowpower", "Not on this Mac", Status::NotMeasured},
     };
     for (const Case &c : cases) {
         Readings r = fine();
         c.change(r);
-        const std::optional<HealthItem> item = find(HealthChecks::report(r), c.id);
+        const std::optional<HealthItem> item = findItem(HealthChecks::report(r), c.id);
         ASSERT_TRUE(item) << c.name;
         EXPECT_EQ(item->detail, c.detail) << c.name;
         EXPECT_EQ(item->status, c.status) << c.name;
@@ -194,17 +223,17 @@ TEST(HealthChecks, FixTexts)
     Readings r = fine();
     r.displays = {DisplayInfo{3, "LG ULTRAGEAR", 2560, 1440, 60, 143.9, false}};
     const HealthReport report = HealthChecks::report(r);
-    EXPECT_EQ(find(report, "display-3")->title, "LG ULTRAGEAR refresh rate");
-    EXPECT_EQ(find(report, "display-3")->fix, "Set it to 144 Hz: System Settings › Displays › Refresh rate (with a "
-                                              "DisplayPort or HDMI 2.1 cable for high refresh).");
-    EXPECT_EQ(find(report, "disk")->fix,
+    EXPECT_EQ(findItem(report, "display-3")->title, "LG ULTRAGEAR refresh rate");
+    EXPECT_EQ(findItem(report, "display-3")->fix, "Set it to 144 Hz: System Settings › Displays › Refresh rate (with a "
+                                                  "DisplayPort or HDMI 2.1 cable for high refresh).");
+    EXPECT_EQ(findItem(report, "disk")->fix,
               "Empty the Trash and remove large downloads; macOS needs free space for swap and updates.");
-    EXPECT_EQ(find(report, "smart")->title, "Drive health (SMART)");
-    EXPECT_EQ(find(report, "gatekeeper")->fix, "Turn it back on: sudo spctl --master-enable");
-    EXPECT_EQ(find(report, "rosetta")->fix, "Install it if you play through CrossOver, Whisky or Steam: "
-                                            "softwareupdate --install-rosetta --agree-to-license");
+    EXPECT_EQ(findItem(report, "smart")->title, "Drive health (SMART)");
+    EXPECT_EQ(findItem(report, "gatekeeper")->fix, "Turn it back on: sudo spctl --master-enable");
+    EXPECT_EQ(findItem(report, "rosetta")->fix, "Install it if you play through CrossOver, Whisky or Steam: "
+                                                "softwareupdate --install-rosetta --agree-to-license");
     r.hasLowPowerMode = false;
-    EXPECT_EQ(find(HealthChecks::report(r), "lowpower")->fix, std::nullopt);
+    EXPECT_EQ(findItem(HealthChecks::report(r), "lowpower")->fix, std::nullopt);
 }
 
 } // namespace

@@ -16,12 +16,18 @@ TEST(ReportText, DecodesIllFormedSequencesAsOneReplacementEach)
     } cases[] = {
         {"plain", "plain"},
         {"caf\xc3\xa9", QStringLiteral("café")},
-        {"ab\xc3", "ab" + R},                       // a character cut at the end
-        {"ab\xf0\x9f\x98", "ab" + R},               // a four-byte one cut after three
-        {"a\xe2\x82z", "a" + R + "z"},              // cut in the middle
-        {"a\xff\xfe" "b", "a" + R + R + "b"},       // stray bytes, one each
-        {"a\xc0\xaf" "b", "a" + R + R + "b"},       // overlong form
-        {"a\xed\xa0\x80" "b", "a" + R + R + R + "b"}, // surrogate code point
+        {"ab\xc3", "ab" + R},          // a character cut at the end
+        {"ab\xf0\x9f\x98", "ab" + R},  // a four-byte one cut after three
+        {"a\xe2\x82z", "a" + R + "z"}, // cut in the middle
+        {"a\xff\xfe"
+         "b",
+         "a" + R + R + "b"}, // stray bytes, one each
+        {"a\xc0\xaf"
+         "b",
+         "a" + R + R + "b"}, // overlong form
+        {"a\xed\xa0\x80"
+         "b",
+         "a" + R + R + R + "b"}, // surrogate code point
         {QByteArray("a\0b", 3), QString::fromUtf8("a\0b", 3)},
     };
     for (const auto &c : cases)
@@ -79,9 +85,10 @@ TEST(ReportJson, HowReadingEnds)
 
 TEST(ReportJson, GivesStringsAndObjectsByKey)
 {
-    const QByteArray text = R"({"s":"a\"b\\c\/d\n\u00e9\ud83d\ude00\ud800","n":5,"o":{"t":"EXC"},"d":"first","d":"last",)"
-                            R"("k\u0065y":"escaped key",)"
-                            "\"big\":\"caf\xc3\xa9 \xff\"}";
+    const QByteArray text =
+        R"({"s":"a\"b\\c\/d\n\u00e9\ud83d\ude00\ud800","n":5,"o":{"t":"EXC"},"d":"first","d":"last",)"
+        R"("k\u0065y":"escaped key",)"
+        "\"big\":\"caf\xc3\xa9 \xff\"}";
     const ReportJson json{QByteArrayView(text)};
     ASSERT_EQ(json.end(), ReportJson::End::Closed);
     EXPECT_EQ(json.string("s"), QStringLiteral("a\"b\\c/d\né😀") + R);
@@ -98,7 +105,8 @@ TEST(ReportJson, GivesStringsAndObjectsByKey)
 
 TEST(ReportJson, StopsAtTheMemberAskedFor)
 {
-    const QByteArray text = R"({"exception":"text","a":"x","exception":{"type":"EXC_BAD_ACCESS"},"b":"y","threads":[1,2,3]})";
+    const QByteArray text =
+        R"({"exception":"text","a":"x","exception":{"type":"EXC_BAD_ACCESS"},"b":"y","threads":[1,2,3]})";
     const ReportJson json(QByteArrayView(text), ReportJson::Until{"exception", '{'});
     EXPECT_EQ(json.end(), ReportJson::End::Stopped);
     EXPECT_EQ(json.string("a"), "x");
@@ -110,7 +118,8 @@ TEST(ReportJson, StopsAtTheMemberAskedFor)
 
 TEST(ReportJson, CutObjectKeepsTheMembersCompletedBeforeTheCut)
 {
-    const QByteArray text = R"({"exception":{"type":"EXC_BAD_ACCESS","signal":"SIGSEGV"},"name":"done","threads":[{"id":1},{"frames":[)";
+    const QByteArray text =
+        R"({"exception":{"type":"EXC_BAD_ACCESS","signal":"SIGSEGV"},"name":"done","threads":[{"id":1},{"frames":[)";
     const ReportJson json{QByteArrayView(text)};
     EXPECT_EQ(json.end(), ReportJson::End::Cut);
     EXPECT_EQ(json.object("exception")->string("signal"), "SIGSEGV");

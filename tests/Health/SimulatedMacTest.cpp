@@ -1,6 +1,7 @@
 // The health check and the crash reader on simulated Macs, as the program runs them.
 #include "Monitor/CrashReports.h"
 #include "Monitor/HealthChecks.h"
+#include "HealthItems.h"
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
 
@@ -18,22 +19,6 @@ HealthReport runHealth(double memoryUsedGB = 9.5)
     return HealthChecks::run(SystemProfile::detect(), HardwareDetails::read(), memoryUsedGB);
 }
 
-QStringList ids(const HealthReport &report)
-{
-    QStringList list;
-    for (const HealthItem &item : report.items)
-        list << item.id;
-    return list;
-}
-
-std::optional<HealthItem> find(const HealthReport &report, const QString &id)
-{
-    for (const HealthItem &item : report.items)
-        if (item.id == id)
-            return item;
-    return std::nullopt;
-}
-
 TEST(HealthOnSimulatedMac, DefaultMacGivesEveryItemAndAScore)
 {
     SimMac mac;
@@ -41,14 +26,14 @@ TEST(HealthOnSimulatedMac, DefaultMacGivesEveryItemAndAScore)
     const HardwareDetails hardware = HardwareDetails::read();
     mac.clearLog();
     const HealthReport report = HealthChecks::run(profile, hardware, 9.5);
-    EXPECT_EQ(ids(report), QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip",
-                                        "display-1", "battery", "rosetta", "lowpower"}));
-    EXPECT_EQ(find(report, "disk")->detail, "212 GB free (21%)");
-    EXPECT_EQ(find(report, "smart")->detail, "Verified");
-    EXPECT_EQ(find(report, "sip")->status, Status::Pass);
-    EXPECT_EQ(find(report, "display-1")->title, "Built-in Liquid Retina XDR Display refresh rate");
-    EXPECT_EQ(find(report, "battery")->detail, "95% of original capacity · 143 cycles · Normal");
-    EXPECT_EQ(find(report, "lowpower")->detail, "Off");
+    EXPECT_EQ(itemIds(report), QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip",
+                                            "display-1", "battery", "rosetta", "lowpower"}));
+    EXPECT_EQ(findItem(report, "disk")->detail, "212 GB free (21%)");
+    EXPECT_EQ(findItem(report, "smart")->detail, "Verified");
+    EXPECT_EQ(findItem(report, "sip")->status, Status::Pass);
+    EXPECT_EQ(findItem(report, "display-1")->title, "Built-in Liquid Retina XDR Display refresh rate");
+    EXPECT_EQ(findItem(report, "battery")->detail, "95% of original capacity · 143 cycles · Normal");
+    EXPECT_EQ(findItem(report, "lowpower")->detail, "Off");
     EXPECT_GT(report.score(), 0);
     EXPECT_NE(report.verdict(), "Checking");
     // At most three tools, one after another: diskutil, the battery's registry and pmset.
@@ -88,32 +73,32 @@ TEST(HealthOnSimulatedMac, ToolStatesReachTheItems)
     });
     mac.setState("thermal", QJsonObject{{"state", "serious"}});
     HealthReport report = runHealth(0);
-    EXPECT_EQ(find(report, "smart")->status, Status::NotMeasured);
-    EXPECT_EQ(find(report, "smart")->detail, "Not Supported");
-    EXPECT_EQ(find(report, "disk")->detail, "30 GB free (6%)");
-    EXPECT_EQ(find(report, "disk")->status, Status::Fail);
-    EXPECT_EQ(find(report, "lowpower")->detail, "On");
-    EXPECT_TRUE(find(report, "thermal")->detail.startsWith("Hot, clocks lowered"));
-    EXPECT_EQ(find(report, "memory")->status, Status::NotMeasured);
+    EXPECT_EQ(findItem(report, "smart")->status, Status::NotMeasured);
+    EXPECT_EQ(findItem(report, "smart")->detail, "Not Supported");
+    EXPECT_EQ(findItem(report, "disk")->detail, "30 GB free (6%)");
+    EXPECT_EQ(findItem(report, "disk")->status, Status::Fail);
+    EXPECT_EQ(findItem(report, "lowpower")->detail, "On");
+    EXPECT_TRUE(findItem(report, "thermal")->detail.startsWith("Hot, clocks lowered"));
+    EXPECT_EQ(findItem(report, "memory")->status, Status::NotMeasured);
 
     smart(QJsonValue::Undefined);
     mac.updateState("diskutil", [](QJsonObject &s) { s.remove("volumes"); });
     report = runHealth();
-    EXPECT_FALSE(find(report, "smart"));
-    EXPECT_FALSE(find(report, "disk"));
+    EXPECT_FALSE(findItem(report, "smart"));
+    EXPECT_FALSE(findItem(report, "disk"));
 }
 
 TEST(HealthOnSimulatedMac, DesktopWithoutBatteryOrLowPowerMode)
 {
     SimMac mac("silicon-desktop");
     const HealthReport report = runHealth();
-    EXPECT_EQ(ids(report), QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip",
-                                        "display-2", "display-3", "rosetta", "lowpower"}));
-    EXPECT_EQ(find(report, "disk")->status, Status::Warn);
-    EXPECT_EQ(find(report, "display-3")->detail, "60 Hz in use, supports 144 Hz at 2560×1440");
-    EXPECT_EQ(find(report, "rosetta")->detail, "Not installed");
-    EXPECT_EQ(find(report, "lowpower")->detail, "Not on this Mac");
-    EXPECT_EQ(find(report, "lowpower")->fix, std::nullopt);
+    EXPECT_EQ(itemIds(report), QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip",
+                                            "display-2", "display-3", "rosetta", "lowpower"}));
+    EXPECT_EQ(findItem(report, "disk")->status, Status::Warn);
+    EXPECT_EQ(findItem(report, "display-3")->detail, "60 Hz in use, supports 144 Hz at 2560×1440");
+    EXPECT_EQ(findItem(report, "rosetta")->detail, "Not installed");
+    EXPECT_EQ(findItem(report, "lowpower")->detail, "Not on this Mac");
+    EXPECT_EQ(findItem(report, "lowpower")->fix, std::nullopt);
 }
 
 TEST(CrashesOnSimulatedMac, ShippedReportsAreClassifiedAndExplained)
@@ -127,19 +112,30 @@ TEST(CrashesOnSimulatedMac, ShippedReportsAreClassifiedAndExplained)
 
     QStringList lines;
     for (const CrashGroup &g : CrashReports::group(reports))
-        lines << QStringLiteral("%1 %2 | %3 | %4").arg(g.id()).arg(g.reports.size()).arg(g.explanation().confidence,
-                                                                                        g.explanation().cause);
-    EXPECT_EQ(lines, QStringList({
-        "Starfall TacticsCrash 2 | Likely | Starfall Tactics read memory it shouldn't (a bug in the app or a plugin it loads).",
-        "Pixel ForgeCrash 1 | Likely | Pixel Forge stopped itself on purpose after hitting an error it couldn't handle (often a missing file or bad setting).",
-        "mds_storesToo much CPU/memory/disk 1 | Unsure | mds_stores is part of macOS, not an app you installed. macOS restarts it by itself; it was only reported for heavy use.",
-        "Pixel ForgeFreeze 1 | Likely | Pixel Forge stopped responding and was closed (or you force-quit it).",
-        "macOSKernel panic 1 | Unsure from one report | The whole Mac restarted because the system kernel hit an error. "
-        "Common causes: a driver or kernel extension (kext), faulty RAM or storage, overheating, or on a Hackintosh the "
-        "bootloader setup. The report names: com.grindlabs.driver.ProPadHID, net.soundweave.VirtualAudioDevice.",
-        "WindowServerFreeze 1 | Unsure | WindowServer is part of macOS, not an app you installed. macOS restarts it by itself.",
-        "Quarry LauncherCrash 1 | Unsure | macOS closed Quarry Launcher: its code signature didn't check out, or it ran out of memory.",
-    }));
+        lines << QStringLiteral("%1 %2 | %3 | %4")
+                     .arg(g.id())
+                     .arg(g.reports.size())
+                     .arg(g.explanation().confidence, g.explanation().cause);
+    EXPECT_EQ(
+        lines,
+        QStringList({
+            "Starfall TacticsCrash 2 | Likely | Starfall Tactics read memory it shouldn't (a bug in the app or a "
+            "plugin it loads).",
+            "Pixel ForgeCrash 1 | Likely | Pixel Forge stopped itself on purpose after hitting an error it couldn't "
+            "handle (often a missing file or bad setting).",
+            "mds_storesToo much CPU/memory/disk 1 | Unsure | mds_stores is part of macOS, not an app you installed. "
+            "macOS restarts it by itself; it was only reported for heavy use.",
+            "Pixel ForgeFreeze 1 | Likely | Pixel Forge stopped responding and was closed (or you force-quit it).",
+            "macOSKernel panic 1 | Unsure from one report | The whole Mac restarted because the system kernel hit an "
+            "error. "
+            "Common causes: a driver or kernel extension (kext), faulty RAM or storage, overheating, or on a "
+            "Hackintosh the "
+            "bootloader setup. The report names: com.grindlabs.driver.ProPadHID, net.soundweave.VirtualAudioDevice.",
+            "WindowServerFreeze 1 | Unsure | WindowServer is part of macOS, not an app you installed. macOS restarts "
+            "it by itself.",
+            "Quarry LauncherCrash 1 | Unsure | macOS closed Quarry Launcher: its code signature didn't check out, or "
+            "it ran out of memory.",
+        }));
     for (const CrashReport &r : reports) {
         if (r.kind == CrashReport::Kind::Panic) {
             EXPECT_EQ(r.exception, "panic(cpu 2 caller 0xfffffe0024d8b1f0): \"AppleUSBHostController: command timed "
@@ -164,7 +160,8 @@ TEST(CrashesOnSimulatedMac, EveryFixtureForm)
         QFile::copy(fixtures.filePath(name), folder + "/" + name);
     QMap<QString, QString> kinds;
     for (const CrashReport &r : CrashReports::scan({folder}, 36500, QDateTime::currentDateTimeUtc()))
-        kinds.insert(r.id.mid(folder.size() + 1), CrashReport::title(r.kind) + " " + r.app + " " + r.exception.value_or("-"));
+        kinds.insert(r.id.mid(folder.size() + 1),
+                     CrashReport::title(r.kind) + " " + r.app + " " + r.exception.value_or("-"));
     EXPECT_EQ(kinds.value("Pixel Forge_2023-12-02-193344_Alexs-MacBook-Pro.crash"), "Crash Pixel Forge -");
     EXPECT_EQ(kinds.value("Starfall Tactics_2024-06-03-224511_Alexs-MacBook-Pro.hang"), "Freeze Starfall Tactics -");
     EXPECT_EQ(kinds.value("Chatterbox Helper_2024-06-08-141502_Alexs-MacBook-Pro.wakeups_resource.ips"),
