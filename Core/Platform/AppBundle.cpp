@@ -42,6 +42,14 @@ QVariantMap infoOf(const QString &bundle)
     return v ? v->toMap() : QVariantMap();
 }
 
+QString executableOf(const QString &bundle)
+{
+    QString name = infoOf(bundle).value(QStringLiteral("CFBundleExecutable")).toString();
+    if (name.isEmpty())
+        name = QFileInfo(bundle).completeBaseName();
+    return bundle + QStringLiteral("/Contents/MacOS/") + name;
+}
+
 QString path()
 {
     State &s = state();

@@ -14,6 +14,10 @@ QString bundleOf(const QString &executable);
 // A bundle's Contents/Info.plist as a dictionary; empty when it has none.
 QVariantMap infoOf(const QString &bundle);
 
+// The program a bundle starts: Contents/MacOS/ and its CFBundleExecutable, or
+// the bundle's own name when it declares none.
+QString executableOf(const QString &bundle);
+
 // The running program's bundle, or the folder of its executable when it runs
 // outside a bundle (a build folder).
 QString path();

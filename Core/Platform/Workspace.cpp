@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QProcess>
 #include <QUrl>
 
 #include <cerrno>
@@ -80,17 +81,55 @@ bool trashIntoSimulatedHome(const QString &path)
     return false;
 }
 
-// Records the request on a simulated Mac, or hands `url` to the desktop.
-bool open(const QString &kind, const QString &target, const QUrl &url)
+void recordOpened(const QString &kind, const QString &target)
 {
-    if (!SystemRoot::simulated())
-        return QDesktopServices::openUrl(url);
     MacSimState::update(SystemRoot::root(), QStringLiteral("opened"), [&](QJsonObject &state) {
         QJsonArray opened = state.value(QStringLiteral("opened")).toArray();
         opened.append(QJsonObject{{QStringLiteral("kind"), kind}, {QStringLiteral("target"), target}});
         state.insert(QStringLiteral("opened"), opened);
     });
+}
+
+// Records the request on a simulated Mac, or hands `url` to the desktop.
+bool open(const QString &kind, const QString &target, const QUrl &url)
+{
+    if (!SystemRoot::simulated())
+        return QDesktopServices::openUrl(url);
+    recordOpened(kind, target);
     return true;
+}
+
+// A truth value of an information dictionary, which bundles write as a boolean,
+// a number or a text ("YES", "1", "true").
+bool infoFlag(const QVariantMap &info, const QString &key)
+{
+    const QVariant v = info.value(key);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return v.toDouble() != 0;
+    case QMetaType::QString: {
+        const QString t = v.toString().toLower();
+        return t == QLatin1String("yes") || t == QLatin1String("1") || t == QLatin1String("true");
+    }
+    default:
+        return false;
+    }
+}
+
+struct BundleFacts
+{
+    QString identifier;
+    bool regular = true;
+};
+
+BundleFacts factsOf(const QString &bundle)
+{
+    const QVariantMap info = AppBundle::infoOf(bundle);
+    return {info.value(QStringLiteral("CFBundleIdentifier")).toString(),
+            !infoFlag(info, QStringLiteral("LSUIElement")) && !infoFlag(info, QStringLiteral("LSBackgroundOnly"))};
 }
 
 } // namespace
@@ -100,7 +139,7 @@ namespace Workspace {
 QList<RunningApplication> runningApplications()
 {
     QList<RunningApplication> apps;
-    QHash<QString, QString> identifiers; // bundle path -> identifier, read once per bundle
+    QHash<QString, BundleFacts> facts; // read once per bundle
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &name : pids) {
         bool ok = false;
@@ -113,11 +152,10 @@ QList<RunningApplication> runningApplications()
         const QString bundle = AppBundle::bundleOf(exe);
         if (bundle.isEmpty())
             continue;
-        auto it = identifiers.find(bundle);
-        if (it == identifiers.end())
-            it = identifiers.insert(
-                bundle, AppBundle::infoOf(bundle).value(QStringLiteral("CFBundleIdentifier")).toString());
-        apps.append({pid, bundle, it.value()});
+        auto it = facts.find(bundle);
+        if (it == facts.end())
+            it = facts.insert(bundle, factsOf(bundle));
+        apps.append({pid, bundle, it->identifier, it->regular});
     }
     return apps;
 }
@@ -129,9 +167,57 @@ bool trashItem(const QString &path)
     return QFile::moveToTrash(path);
 }
 
+std::optional<QString> applicationPath(const QString &bundleIdentifier)
+{
+    QStringList folders;
+    for (const char *f : {"/Applications", "/Applications/Utilities", "/System/Applications",
+                          "/System/Applications/Utilities"})
+        folders << SystemRoot::path(QString::fromLatin1(f));
+    folders << SystemRoot::homePath(QStringLiteral("Applications"));
+    for (const QString &folder : folders) {
+        const QStringList bundles = QDir(folder).entryList({QStringLiteral("*.app")}, QDir::Dirs, QDir::Name);
+        for (const QString &name : bundles) {
+            const QString bundle = folder + QLatin1Char('/') + name;
+            if (AppBundle::infoOf(bundle).value(QStringLiteral("CFBundleIdentifier")) == bundleIdentifier)
+                return bundle;
+        }
+    }
+    return std::nullopt;
+}
+
 bool openSettings(const QString &pane)
 {
     return open(QStringLiteral("settings"), pane, QUrl(QStringLiteral("x-apple.systempreferences:") + pane));
+}
+
+std::optional<RunningApplication> openApplication(const QString &bundlePath, QString *error)
+{
+    const QString bundle = QDir::cleanPath(QFileInfo(bundlePath).absoluteFilePath());
+    if (SystemRoot::simulated())
+        recordOpened(QStringLiteral("app"), bundle);
+    for (const RunningApplication &app : runningApplications())
+        if (app.bundlePath == bundle)
+            return app;
+    const QString exe = AppBundle::executableOf(bundle);
+    const auto fail = [&](const QString &reason) -> std::optional<RunningApplication> {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    if (!QFileInfo(exe).isExecutable())
+        return fail(QStringLiteral("The application \u201c%1\u201d can\u2019t be opened because its executable is missing.")
+                        .arg(QFileInfo(bundle).completeBaseName()));
+    QProcess p;
+    p.setProgram(exe);
+    p.setWorkingDirectory(QStringLiteral("/"));
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!p.startDetached(&pid))
+        return fail(p.errorString());
+    const BundleFacts facts = factsOf(bundle);
+    return RunningApplication{pid, bundle, facts.identifier, facts.regular};
 }
 
 } // namespace Workspace

@@ -3,8 +3,10 @@
 #include <QList>
 #include <QString>
 
-// The desktop's services: opening settings panes, the user's Trash and the
-// applications running now.
+#include <optional>
+
+// The desktop's services: opening applications and settings panes, the user's
+// Trash and the applications running now.
 namespace Workspace {
 
 struct RunningApplication
@@ -12,6 +14,9 @@ struct RunningApplication
     qint64 pid = 0;
     QString bundlePath;
     QString bundleIdentifier; // empty when the bundle declares none
+    bool regular = true;      // shows in the Dock: declares neither LSUIElement nor LSBackgroundOnly
+
+    friend bool operator==(const RunningApplication &, const RunningApplication &) = default;
 };
 
 // The processes of this machine whose executable lies in an application bundle
@@ -25,10 +30,23 @@ QList<RunningApplication> runningApplications();
 // the item could not be moved; it is then left where it is.
 bool trashItem(const QString &path);
 
+// The installed application bundle with this identifier, as a path on this
+// machine: looked for in /Applications, /Applications/Utilities,
+// /System/Applications, /System/Applications/Utilities and the user's
+// Applications folder, in that order.
+std::optional<QString> applicationPath(const QString &bundleIdentifier);
+
 // Opens a pane of System Settings by its identifier
 // ("com.apple.LoginItems-Settings.extension"). On a simulated Mac nothing opens:
 // the request is appended to var/macsim/opened.json as {"kind": "settings",
 // "target": <pane>}, where openers of other kinds ("url", "file", "app") add theirs.
 bool openSettings(const QString &pane);
+
+// Opens the application bundle at `bundlePath`: a running instance is returned
+// as it is, otherwise the bundle's executable is started as a process of its own
+// that outlives this one. On a simulated Mac the request is also appended to
+// opened.json as {"kind": "app"}. Nothing, with the reason in `error`, when the
+// bundle has no executable or it cannot be started.
+std::optional<RunningApplication> openApplication(const QString &bundlePath, QString *error = nullptr);
 
 } // namespace Workspace

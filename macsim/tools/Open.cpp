@@ -31,10 +31,7 @@ void record(const Context &ctx, const QString &kind, const QString &target)
 
 bool launch(const QString &bundle)
 {
-    QString name = AppBundle::infoOf(bundle).value(QStringLiteral("CFBundleExecutable")).toString();
-    if (name.isEmpty())
-        name = QFileInfo(bundle).completeBaseName();
-    const QString exe = bundle + QStringLiteral("/Contents/MacOS/") + name;
+    const QString exe = AppBundle::executableOf(bundle);
     if (!QFileInfo(exe).isExecutable())
         return false;
     QProcess p;

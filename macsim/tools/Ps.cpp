@@ -1,5 +1,8 @@
 // ps: this machine's real processes, read from /proc, in macOS's format.
 // Columns come from -o keywords; each keyword is one entry of kColumns.
+// With {"onlyThisMac": true} in var/macsim/ps.json it lists only the processes
+// started under this simulated Mac (whose environment names it), so that tests
+// running side by side never see each other's processes.
 #include "MacSim.h"
 
 #include <QDir>
@@ -16,6 +19,7 @@ namespace {
 struct Process
 {
     int pid = 0;
+    qint64 uid = 0;     // effective user id, as the simulated Mac numbers it
     double pcpu = 0;    // CPU share over the process's life, percent of one CPU
     QString name;       // the executable's name (-c)
     QString command;    // argv[0]
@@ -32,7 +36,31 @@ QString baseName(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-std::optional<Process> readProcess(int pid, double uptime, double ticksPerSecond, const QString &self)
+// The effective user id from /proc/<pid>/status; -1 when unreadable.
+qint64 effectiveUid(const QString &dir)
+{
+    for (const QByteArray &line : readFile(dir + QStringLiteral("status")).split('\n')) {
+        if (!line.startsWith("Uid:"))
+            continue;
+        const QList<QByteArray> ids = line.mid(4).simplified().split(' ');
+        return ids.size() >= 2 ? ids[1].toLongLong() : -1;
+    }
+    return -1;
+}
+
+// This machine's user who runs the tool is the simulated Mac's user; nobody is -2
+// as on macOS; everyone else keeps their number.
+qint64 macUid(qint64 uid, qint64 simulatedUid)
+{
+    if (uid == qint64(::geteuid()))
+        return simulatedUid;
+    if (uid == 65534)
+        return -2;
+    return uid;
+}
+
+std::optional<Process> readProcess(int pid, double uptime, double ticksPerSecond, const QString &self,
+                                   qint64 simulatedUid)
 {
     const QString dir = QStringLiteral("/proc/%1/").arg(pid);
     const QByteArray stat = readFile(dir + QStringLiteral("stat"));
@@ -46,6 +74,10 @@ std::optional<Process> readProcess(int pid, double uptime, double ticksPerSecond
         return std::nullopt;
     Process p;
     p.pid = pid;
+    const qint64 uid = effectiveUid(dir);
+    if (uid < 0)
+        return std::nullopt;
+    p.uid = macUid(uid, simulatedUid);
     const double cpuSeconds = (f[11].toDouble() + f[12].toDouble()) / ticksPerSecond;
     const double elapsed = uptime - f[19].toDouble() / ticksPerSecond;
     p.pcpu = elapsed > 0 ? cpuSeconds / elapsed * 100 : 0;
@@ -70,7 +102,15 @@ std::optional<Process> readProcess(int pid, double uptime, double ticksPerSecond
     return p;
 }
 
-QList<Process> processes()
+// True when the process was started with ZORVEK_SYSTEM_ROOT naming `root`.
+bool startedUnder(int pid, const QString &root)
+{
+    const QByteArray wanted = "ZORVEK_SYSTEM_ROOT=" + QFile::encodeName(root);
+    const QList<QByteArray> vars = readFile(QStringLiteral("/proc/%1/environ").arg(pid)).split('\0');
+    return vars.contains(wanted);
+}
+
+QList<Process> processes(qint64 simulatedUid, const QString &onlyUnder)
 {
     const double ticks = double(::sysconf(_SC_CLK_TCK));
     const QByteArray up = readFile(QStringLiteral("/proc/uptime"));
@@ -80,9 +120,9 @@ QList<Process> processes()
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         bool ok = false;
         const int pid = entry.toInt(&ok);
-        if (!ok)
+        if (!ok || (!onlyUnder.isEmpty() && pid != ::getpid() && !startedUnder(pid, onlyUnder)))
             continue;
-        if (const std::optional<Process> p = readProcess(pid, uptime, ticks, self))
+        if (const std::optional<Process> p = readProcess(pid, uptime, ticks, self, simulatedUid))
             list << *p;
     }
     std::sort(list.begin(), list.end(), [](const Process &a, const Process &b) { return a.pid < b.pid; });
@@ -98,6 +138,8 @@ struct Column
 };
 
 const Column kColumns[] = {
+    {"pid", "PID", true, [](const Process &p, bool) { return QString::number(p.pid); }},
+    {"uid", "UID", true, [](const Process &p, bool) { return QString::number(p.uid); }},
     {"pcpu", "%CPU", true, [](const Process &p, bool) { return QString::number(p.pcpu, 'f', 1); }},
     {"comm", "COMM", false, [](const Process &p, bool nameOnly) { return nameOnly ? p.name : p.command; }},
 };
@@ -150,7 +192,9 @@ int run(Context &ctx)
     if (columns.isEmpty())
         columns = {{column("pcpu"), "%CPU"}, {column("comm"), "COMM"}};
 
-    QList<Process> list = processes();
+    const bool onlyThisMac = loadState(ctx.root, QStringLiteral("ps")).value(QStringLiteral("onlyThisMac")).toBool();
+    QList<Process> list = processes(ctx.machine.value(QStringLiteral("uid")).toInteger(501),
+                                    onlyThisMac ? ctx.root : QString());
     if (byCpu)
         std::stable_sort(list.begin(), list.end(), [](const Process &a, const Process &b) { return a.pcpu > b.pcpu; });
     QString text;

@@ -1,0 +1,81 @@
+// The state file's record: boost-session.json.
+#include "Boost/BoostSession.h"
+
+#include "Boost/JsonRead.h"
+
+#include <QHashFunctions>
+#include <QJsonArray>
+#include <QTimeZone>
+
+#include <cmath>
+
+namespace {
+
+// 1 January 2001 00:00:00 UTC, the platform's reference date, in Unix seconds.
+constexpr qint64 kReferenceDate = 978307200;
+
+double referenceSeconds(const QDateTime &t)
+{
+    return double(t.toMSecsSinceEpoch() - kReferenceDate * 1000) / 1000.0;
+}
+
+QDateTime fromReferenceSeconds(double seconds)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)) + kReferenceDate * 1000,
+                                          QTimeZone::utc());
+}
+
+} // namespace
+
+namespace BoostSession {
+
+size_t qHash(const Throttled &t, size_t seed) noexcept
+{
+    return qHashMulti(seed, t.pid, t.name);
+}
+
+QJsonObject State::toJson() const
+{
+    QJsonArray list;
+    for (const Throttled &t : throttled)
+        list.append(QJsonObject{{QStringLiteral("pid"), t.pid}, {QStringLiteral("name"), t.name}});
+    QJsonObject o{{QStringLiteral("game"), game},
+                  {QStringLiteral("gamePath"), gamePath},
+                  {QStringLiteral("gamePid"), gamePid},
+                  {QStringLiteral("started"), referenceSeconds(started)},
+                  {QStringLiteral("throttled"), list}};
+    if (caffeinatePid)
+        o.insert(QStringLiteral("caffeinatePid"), *caffeinatePid);
+    return o;
+}
+
+std::optional<State> State::fromJson(const QJsonValue &value)
+{
+    if (!value.isObject())
+        return std::nullopt;
+    const QJsonObject o = value.toObject();
+    const auto game = JsonRead::text(o, QStringLiteral("game"));
+    const auto gamePath = JsonRead::text(o, QStringLiteral("gamePath"));
+    const auto gamePid = JsonRead::int32(o, QStringLiteral("gamePid"));
+    const auto started = JsonRead::number(o, QStringLiteral("started"));
+    const QJsonValue list = o.value(QStringLiteral("throttled"));
+    State s;
+    if (!game || !gamePath || !gamePid || !started || !std::isfinite(*started) || !list.isArray()
+        || !JsonRead::optionalInt32(o, QStringLiteral("caffeinatePid"), s.caffeinatePid))
+        return std::nullopt;
+    for (const QJsonValue &item : list.toArray()) {
+        const QJsonObject t = item.toObject();
+        const auto pid = JsonRead::int32(t, QStringLiteral("pid"));
+        const auto name = JsonRead::text(t, QStringLiteral("name"));
+        if (!item.isObject() || !pid || !name)
+            return std::nullopt;
+        s.throttled.append({*pid, *name});
+    }
+    s.game = *game;
+    s.gamePath = *gamePath;
+    s.gamePid = *gamePid;
+    s.started = fromReferenceSeconds(*started);
+    return s;
+}
+
+} // namespace BoostSession
