@@ -26,7 +26,11 @@ int ZorvekApp::main(int &argc, char **argv)
     ZorvekApp app;
     connect(&instance, &SingleInstance::reopenRequested, &app, &ZorvekApp::reopen);
     app.launch();
-    return qapp.exec();
+    const int status = qapp.exec();
+    // The store is never released; its queued work ends before the process does.
+    app.model()->waitForEngine();
+    app.model()->waitForBackground();
+    return status;
 }
 
 QString ZorvekApp::instanceName()
