@@ -35,7 +35,6 @@ public:
     // What the tray shows: the label drawn, and its text (or the program's name).
     QImage icon() const { return m_icon; }
     QString toolTip() const;
-    QString labelText() const;
 
     // Opens the panel under the item, or closes it when it is open.
     void togglePanel();
@@ -46,6 +45,7 @@ public:
     static QImage drawLabel(const QString &symbol, const QString &text, qreal pixelRatio);
 
 private:
+    QString labelText() const;
     void follow();
     Q_SLOT void redraw();
     void buildPanel();

@@ -38,16 +38,3 @@ void Application::terminate()
     m_terminating = true;
     QCoreApplication::quit();
 }
-
-QString Application::policyName(Policy policy)
-{
-    switch (policy) {
-    case Policy::regular:
-        return QStringLiteral("regular");
-    case Policy::accessory:
-        return QStringLiteral("accessory");
-    case Policy::prohibited:
-        return QStringLiteral("prohibited");
-    }
-    return {};
-}

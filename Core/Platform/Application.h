@@ -30,8 +30,6 @@ public:
     void terminate();
     bool terminating() const { return m_terminating; }
 
-    static QString policyName(Policy policy);
-
 private:
     Application() = default;
 

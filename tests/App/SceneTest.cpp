@@ -168,6 +168,7 @@ TEST_F(Scene, LaunchOpensTheMainWindowAndTheMenuBarItem)
     EXPECT_EQ(Application::shared().policy(), Policy::regular);
     EXPECT_TRUE(app.menuBarExtra().shown());
     EXPECT_EQ(app.menuBarExtra().toolTip(), "Zorvek");
+    EXPECT_EQ(app.menuBarExtra().icon().deviceIndependentSize(), QSizeF(16, 22)) << "the symbol alone";
 }
 
 TEST_P(SceneClose, ClosingTheWindowFollowsTheMenuBarMode)
