@@ -19,6 +19,9 @@ MainWindowScene::MainWindowScene(QQmlEngine &engine, AppModel *model, QObject *p
 
 MainWindowScene::~MainWindowScene()
 {
+    // A window going away hides itself first; that is no close to act on.
+    if (m_window)
+        m_window->disconnect(this);
     delete m_window;
 }
 
@@ -71,8 +74,10 @@ void MainWindowScene::windowClosed()
 {
     if (!m_window || m_window->isVisible())
         return;
-    m_window->deleteLater();
+    QQuickWindow *gone = m_window;
     m_window = nullptr;
+    gone->disconnect(this);
+    gone->deleteLater();
     // In menu-bar mode the program stays, without a Dock icon.
     if (AppSettings::menuBar())
         Application::shared().setPolicy(Application::Policy::accessory);

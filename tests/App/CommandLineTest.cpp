@@ -1,3 +1,5 @@
+#include "Pictures.h"
+
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
 
@@ -24,11 +26,12 @@ struct Outcome
     QStringList lines;
 };
 
-// Runs build/bin/zorvek as a real process against the test's simulated Mac.
-Outcome zorvek(const QStringList &args, const QString &workingDir = QString())
+// Runs build/bin/zorvek as a real process against the test's simulated Mac; `draws`
+// when the mode draws pictures.
+Outcome zorvek(const QStringList &args, const QString &workingDir = QString(), bool draws = false)
 {
     QProcess p;
-    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    p.setProcessEnvironment(draws ? drawingEnvironment() : QProcessEnvironment::systemEnvironment());
     p.setWorkingDirectory(workingDir);
     p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), args);
     p.closeWriteChannel();
@@ -284,6 +287,7 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
         writeCatalog(mac, kTwoTweaks);
         if (c.first == snapshot) {
             QProcess p;
+            p.setProcessEnvironment(drawingEnvironment());
             p.setWorkingDirectory(mac.tempDir());
             p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), c.args);
             QElapsedTimer t;
@@ -299,7 +303,7 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
         if (c.first == gui) {
             ASSERT_TRUE(running.listen(ZorvekApp::instanceName()));
         }
-        const Outcome r = zorvek(c.args, mac.tempDir());
+        const Outcome r = zorvek(c.args, mac.tempDir(), c.args.contains("--render-dmg-guide") && c.first != gui);
         EXPECT_EQ(r.status, 0);
         if (c.first == gui) {
             EXPECT_EQ(r.lines, QStringList({""}));

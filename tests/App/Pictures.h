@@ -2,6 +2,8 @@
 
 #include <QColor>
 #include <QImage>
+#include <QProcessEnvironment>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,4 +43,18 @@ inline int faintPixels(const QImage &image, const QColor &colour)
         return std::abs(qRed(p) - colour.red() * share) < 12 && std::abs(qGreen(p) - colour.green() * share) < 12
                && std::abs(qBlue(p) - colour.blue() * share) < 12;
     });
+}
+
+// The environment for a child that draws through X and Mesa: under the sanitizers
+// without the leak and strict string checks those system libraries trip (see
+// tests/App/CMakeLists.txt); memory errors stay checked.
+inline QProcessEnvironment drawingEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QStringList options = env.value(QStringLiteral("ASAN_OPTIONS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    options.removeIf([](const QString &o) {
+        return o.startsWith(QLatin1String("detect_leaks=")) || o.startsWith(QLatin1String("strict_string_checks="));
+    });
+    env.insert(QStringLiteral("ASAN_OPTIONS"), (options << QStringLiteral("detect_leaks=0")).join(QLatin1Char(':')));
+    return env;
 }
