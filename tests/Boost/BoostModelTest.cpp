@@ -25,15 +25,6 @@ namespace {
 
 using Workspace::RunningApplication;
 
-bool gone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    return text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
-}
-
 // The store on a simulated Mac whose process listing shows only this test's
 // processes, and boost models with a ticker the test turns by hand.
 class BoostModelTest : public ::testing::Test
@@ -350,7 +341,7 @@ TEST_F(BoostModelTest, KilledMidSessionTheNextStartRestoresEverything)
     if (::geteuid() == 0) {
         EXPECT_EQ(TestProcess::band(slack.pid()), "normal");
     }
-    EXPECT_TRUE(StoreWorld::waitFor([&] { return gone(*state->caffeinatePid); }));
+    EXPECT_TRUE(StoreWorld::waitFor([&] { return !TestProcess::alive(*state->caffeinatePid); }));
     const QList<ChangeEntry> history = ChangeHistory().entries();
     ASSERT_GE(history.size(), 2);
     EXPECT_EQ(history[0].lines.value(0).target, QStringLiteral("Left over from last run"));
