@@ -46,8 +46,20 @@ OffscreenWindow::OffscreenWindow(QQmlEngine &engine, const QUrl &view, const QVa
     m_view->setSize(size);
     if (!prepareTarget())
         m_error = QStringLiteral("no OpenGL context to draw with");
-    if (!m_error.isEmpty())
+    if (!m_error.isEmpty()) {
         qWarning("%s: %s", qPrintable(view.toString()), qPrintable(m_error));
+        return;
+    }
+    m_nextFrame.setSingleShot(true);
+    m_nextFrame.setInterval(16);
+    QObject::connect(&m_nextFrame, &QTimer::timeout, &m_nextFrame, [this] { frame(); });
+    const auto request = [this] {
+        if (!m_nextFrame.isActive())
+            m_nextFrame.start();
+    };
+    QObject::connect(m_control.get(), &QQuickRenderControl::renderRequested, &m_nextFrame, request);
+    QObject::connect(m_control.get(), &QQuickRenderControl::sceneChanged, &m_nextFrame, request);
+    frame();
 }
 
 bool OffscreenWindow::prepareTarget()
@@ -80,6 +92,7 @@ bool OffscreenWindow::prepareTarget()
 
 OffscreenWindow::~OffscreenWindow()
 {
+    m_nextFrame.stop();
     // The scene goes first, with the context current, as its GPU resources live there.
     if (m_context->isValid())
         m_context->makeCurrent(m_surface.get());
@@ -94,15 +107,21 @@ OffscreenWindow::~OffscreenWindow()
     }
 }
 
-QImage OffscreenWindow::capture()
+void OffscreenWindow::frame()
 {
-    if (!m_error.isEmpty())
-        return {};
     m_control->polishItems();
     m_control->beginFrame();
     m_control->sync();
     m_control->render();
     m_control->endFrame();
+}
+
+QImage OffscreenWindow::capture()
+{
+    if (!m_error.isEmpty())
+        return {};
+    m_nextFrame.stop();
+    frame();
     if (!m_context->makeCurrent(m_surface.get()))
         return {};
     const QSize pixels = m_size * m_ratio;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -16,10 +17,11 @@ class QQuickRenderControl;
 class QQuickWindow;
 
 // A window that is never shown: it hosts one view at a fixed size and draws it
-// only when captured, into a texture of its own, at a chosen pixel ratio. It
-// draws on the GPU-backed scene graph (OpenGL), so glows and shadows are kept;
-// where no OpenGL context can be had nothing is drawn. Animations and timers run
-// with the main loop between captures, as in a window on screen.
+// into a texture of its own, at a chosen pixel ratio, frame by frame while the
+// scene changes, as a window on screen does, so layouts, animations and timers
+// go on with the main loop between captures. It draws on the GPU-backed scene
+// graph (OpenGL), so glows and shadows are kept; where no OpenGL context can be
+// had nothing is drawn.
 class OffscreenWindow
 {
 public:
@@ -44,6 +46,8 @@ public:
 
 private:
     bool prepareTarget();
+    // Lays out, synchronises and draws the scene once.
+    void frame();
 
     QSize m_size;
     qreal m_ratio;
@@ -54,5 +58,7 @@ private:
     std::unique_ptr<QQuickItem> m_view;
     unsigned m_texture = 0;
     unsigned m_framebuffer = 0;
+    // A changed scene is drawn at the next frame's time, once.
+    QTimer m_nextFrame;
     QString m_error;
 };
