@@ -167,6 +167,24 @@ bool trashItem(const QString &path)
     return QFile::moveToTrash(path);
 }
 
+std::optional<QString> applicationPath(const QString &bundleIdentifier)
+{
+    QStringList folders;
+    for (const char *f : {"/Applications", "/Applications/Utilities", "/System/Applications",
+                          "/System/Applications/Utilities"})
+        folders << SystemRoot::path(QString::fromLatin1(f));
+    folders << SystemRoot::homePath(QStringLiteral("Applications"));
+    for (const QString &folder : folders) {
+        const QStringList bundles = QDir(folder).entryList({QStringLiteral("*.app")}, QDir::Dirs, QDir::Name);
+        for (const QString &name : bundles) {
+            const QString bundle = folder + QLatin1Char('/') + name;
+            if (AppBundle::infoOf(bundle).value(QStringLiteral("CFBundleIdentifier")) == bundleIdentifier)
+                return bundle;
+        }
+    }
+    return std::nullopt;
+}
+
 bool openSettings(const QString &pane)
 {
     return open(QStringLiteral("settings"), pane, QUrl(QStringLiteral("x-apple.systempreferences:") + pane));

@@ -30,6 +30,12 @@ QList<RunningApplication> runningApplications();
 // the item could not be moved; it is then left where it is.
 bool trashItem(const QString &path);
 
+// The installed application bundle with this identifier, as a path on this
+// machine: looked for in /Applications, /Applications/Utilities,
+// /System/Applications, /System/Applications/Utilities and the user's
+// Applications folder, in that order.
+std::optional<QString> applicationPath(const QString &bundleIdentifier);
+
 // Opens a pane of System Settings by its identifier
 // ("com.apple.LoginItems-Settings.extension"). On a simulated Mac nothing opens:
 // the request is appended to var/macsim/opened.json as {"kind": "settings",

@@ -6,11 +6,11 @@
 #include <QPointF>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
 
-constexpr int Bars = 3;
 constexpr int Letters = 6;
 
 constexpr double FlashLength = 0.8;   // ease-out to the flash
@@ -89,43 +89,55 @@ void LogoTimeline::stop()
     emit runningChanged();
 }
 
+bool LogoTimeline::arrived(double start) const
+{
+    return m_atRest || m_replay || (m_started && m_time >= start);
+}
+
+double LogoTimeline::progress(double start, const std::function<double(double)> &motion) const
+{
+    if (!arrived(start))
+        return 0;
+    return m_atRest || m_replay ? 1 : motion(m_time - start);
+}
+
+void LogoTimeline::holdAt(double seconds)
+{
+    stop();
+    m_started = true;
+    m_replay = false;
+    m_atRest = false;
+    m_from = {0, 0.6, 0};
+    m_time = seconds;
+    emit changed();
+}
+
 QList<bool> LogoTimeline::barIn() const
 {
-    QList<bool> in;
-    for (int i = 0; i < Bars; ++i)
-        in.append(m_atRest || m_replay || (m_started && m_time >= barStart(i)));
-    return in;
+    return {arrived(barStart(0)), arrived(barStart(1)), arrived(barStart(2))};
 }
 
 QList<bool> LogoTimeline::letterIn() const
 {
     QList<bool> in;
     for (int i = 0; i < Letters; ++i)
-        in.append(m_atRest || m_replay || (m_started && m_time >= letterStart(i)));
+        in.append(arrived(letterStart(i)));
     return in;
 }
 
 QList<double> LogoTimeline::bars() const
 {
-    QList<double> progress;
-    const QList<bool> in = barIn();
-    for (int i = 0; i < Bars; ++i) {
-        const bool moving = in[i] && !m_atRest && !m_replay;
-        progress.append(!in[i] ? 0.0 : moving ? Motion::springAt(m_time - barStart(i), SpringResponse, SpringDamping) : 1.0);
-    }
-    return progress;
+    const auto spring = [](double t) { return Motion::springAt(t, SpringResponse, SpringDamping); };
+    return {progress(barStart(0), spring), progress(barStart(1), spring), progress(barStart(2), spring)};
 }
 
 QList<double> LogoTimeline::letters() const
 {
-    QList<double> progress;
-    const QList<bool> in = letterIn();
-    for (int i = 0; i < Letters; ++i) {
-        const bool moving = in[i] && !m_atRest && !m_replay;
-        const double t = std::min((m_time - letterStart(i)) / LetterLength, 1.0);
-        progress.append(!in[i] ? 0.0 : moving ? Motion::rise().valueForProgress(t) : 1.0);
-    }
-    return progress;
+    const auto rise = [](double t) { return Motion::rise().valueForProgress(std::min(t / LetterLength, 1.0)); };
+    QList<double> in;
+    for (int i = 0; i < Letters; ++i)
+        in.append(progress(letterStart(i), rise));
+    return in;
 }
 
 LogoTimeline::Glow LogoTimeline::glowState() const

@@ -4,6 +4,8 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 // The state of the animated logo as a function of the time since it came on screen:
 // the bars spring in one after another with a flash of glow, the letters rise, the
 // flash settles, and then the glow breathes and a sheen sweeps the bars every 5.2 s.
@@ -40,6 +42,8 @@ public:
     Q_INVOKABLE void start(bool motion);
     // The view left the screen: the idle loop ends where it is.
     Q_INVOKABLE void stop();
+    // A first entrance with motion, held still at a moment (pictures of the timeline).
+    Q_INVOKABLE void holdAt(double seconds);
 
     // Which bars and letters have arrived, and how far each has come (0 away, 1 in
     // place; the bars' spring overshoots a little).
@@ -64,6 +68,9 @@ private:
         double glow, spread, halo;
     };
     Glow glowState() const;
+    // Whether a piece starting at `start` has set off, and how far it has come.
+    bool arrived(double start) const;
+    double progress(double start, const std::function<double(double)> &motion) const;
 
     double m_time = 0;
     bool m_running = false;

@@ -6,15 +6,23 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 
 namespace {
 
 // Processed pictures by key; only pictures that loaded are kept, and nothing is evicted.
-// Used from the main thread only.
-QHash<QString, QImage> &cache()
+// Views ask on the main thread, but an Image loading asynchronously reaches the cache
+// from a loader thread through the image provider, hence the lock.
+struct Cache
 {
-    static QHash<QString, QImage> pictures;
-    return pictures;
+    QMutex lock;
+    QHash<QString, QImage> pictures;
+};
+
+Cache &cache()
+{
+    static Cache c;
+    return c;
 }
 
 } // namespace
@@ -43,8 +51,11 @@ QImage image(const QString &mood, const QString &resourceRoot, quint32 accent)
     if (!Moods.contains(mood))
         return {};
     const QString k = key(mood, accent);
-    if (const auto found = cache().constFind(k); found != cache().constEnd())
-        return *found;
+    {
+        QMutexLocker locked(&cache().lock);
+        if (const auto found = cache().pictures.constFind(k); found != cache().pictures.constEnd())
+            return *found;
+    }
 
     const QString folder = resourceRoot + QStringLiteral("/Mascot/");
     QString path = folder + k + QStringLiteral(".png");
@@ -53,12 +64,12 @@ QImage image(const QString &mood, const QString &resourceRoot, quint32 accent)
         path = folder + QStringLiteral("mascot-") + mood + QStringLiteral(".png");
 
     const QImage loaded(path);
-    if (loaded.isNull()) {
-        cache().remove(k);
-        return {};
-    }
-    const QImage processed = MascotCutout::cutout(loaded);
-    cache().insert(k, processed);
+    const QImage processed = loaded.isNull() ? QImage() : MascotCutout::cutout(loaded);
+    QMutexLocker locked(&cache().lock);
+    if (processed.isNull())
+        cache().pictures.remove(k);
+    else
+        cache().pictures.insert(k, processed);
     return processed;
 }
 

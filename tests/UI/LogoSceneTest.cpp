@@ -1,64 +1,11 @@
 #include "Brand/LogoTimeline.h"
-#include "Theme/Theme.h"
+#include "QmlScene.h"
 
 #include "support/SimMac.h"
 
-#include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
-
 #include <gtest/gtest.h>
 
-Q_IMPORT_QML_PLUGIN(ZorvekPlugin)
-
 namespace {
-
-// One QML item shown in a window of its own, rendered offscreen.
-class Scene
-{
-public:
-    Scene(const char *qml, QSize size)
-    {
-        QQmlComponent component(&m_engine);
-        component.setData(QByteArray("import QtQuick\nimport Zorvek\n") + qml, QUrl("qrc:/scene.qml"));
-        m_item.reset(qobject_cast<QQuickItem *>(component.create()));
-        if (!m_item)
-            ADD_FAILURE() << component.errorString().toStdString();
-        else
-            m_item->setParentItem(m_window.contentItem());
-        m_window.resize(size);
-        m_window.setColor(Qt::black);
-        m_window.show();
-    }
-
-    QQuickItem *item() const { return m_item.get(); }
-    template<typename T>
-    T *find(const char *name) const { return m_item->findChild<T *>(QString::fromLatin1(name)); }
-    QImage grab() { return m_window.grabWindow(); }
-
-private:
-    QQmlEngine m_engine;
-    QQuickWindow m_window;
-    std::unique_ptr<QQuickItem> m_item;
-};
-
-class LogoScene : public testing::Test
-{
-protected:
-    SimMac mac;
-    int argc = 1;
-    char name[8] = "brand";
-    char *argv[1] = {name};
-    QGuiApplication app{argc, argv};
-
-    void animations(const char *value)
-    {
-        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "-string", value}).status, 0);
-    }
-};
 
 bool near(QColor a, QColor b)
 {
@@ -66,14 +13,27 @@ bool near(QColor a, QColor b)
         && std::abs(a.blue() - b.blue()) <= 2;
 }
 
+class LogoScene : public testing::Test
+{
+protected:
+    SimMac mac;
+    GuiApp app;
+
+    void animations(const char *value)
+    {
+        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "-string", value}).status, 0);
+    }
+};
+
 } // namespace
 
 TEST_F(LogoScene, MotionOffShowsBothRowsCompleteAndNeverSweeps)
 {
     animations("off");
-    Scene scene("AnimatedLogo { markWidth: 276 }", {400, 400});
-    ASSERT_TRUE(scene.item());
-    const auto *timeline = scene.item()->property("timeline").value<LogoTimeline *>();
+    QmlScene scene("AnimatedLogo { markWidth: 276 }", {400, 400});
+    ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+    const QQuickItem *logo = scene.root();
+    const auto *timeline = scene.get("", "timeline").value<LogoTimeline *>();
     ASSERT_TRUE(timeline);
     EXPECT_FALSE(timeline->running());
     EXPECT_EQ(timeline->glow(), 1);
@@ -83,8 +43,9 @@ TEST_F(LogoScene, MotionOffShowsBothRowsCompleteAndNeverSweeps)
     EXPECT_EQ(timeline->letterIn(), QList<bool>(6, true));
 
     // The mark (276 wide, 174.5 high) is drawn in place, above the letters.
-    const QImage image = scene.grab();
-    const QPointF markTop(scene.item()->width() / 2 - 138, (scene.item()->height() - scene.item()->implicitHeight()) / 2);
+    scene.window().setColor(Qt::black);
+    const QImage image = scene.window().grabWindow();
+    const QPointF markTop(logo->width() / 2 - 138, (logo->height() - logo->implicitHeight()) / 2);
     const auto at = [&](double x, double y) { return image.pixelColor(int(markTop.x() + x), int(markTop.y() + y)); };
     EXPECT_TRUE(near(at(40, 60), QColor(0x8E, 0xF0, 0x12)));   // left bar, in the accent
     EXPECT_TRUE(near(at(220, 120), Qt::white));                 // right bar
@@ -104,11 +65,10 @@ TEST_F(LogoScene, MarkGlowCopiesFollowTheGlowCappedAtOne)
     };
     const Case cases[] = {{0, 0, 0, false}, {1, 0.65, 0.5, true}, {2, 1, 1, true}};
     for (const Case &c : cases) {
-        Scene scene(QByteArray("ZorvekMark { width: 276; height: 174.5; glow: ") + QByteArray::number(c.glow) + " }",
-                    {300, 200});
-        ASSERT_TRUE(scene.item());
-        const auto *tight = scene.find<QQuickItem>("tightGlow");
-        const auto *wide = scene.find<QQuickItem>("wideGlow");
+        QmlScene scene("ZorvekMark { width: 276; height: 174.5; glow: " + QByteArray::number(c.glow) + " }", {300, 200});
+        ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+        const auto *tight = qobject_cast<QQuickItem *>(scene.find("tightGlow"));
+        const auto *wide = qobject_cast<QQuickItem *>(scene.find("wideGlow"));
         ASSERT_TRUE(tight && wide);
         EXPECT_NEAR(tight->opacity(), c.tight, 1e-9) << c.glow;
         EXPECT_NEAR(wide->opacity(), c.wide, 1e-9) << c.glow;

@@ -106,3 +106,14 @@ TEST(LogoTimeline, LeavingStopsTheLoopAndComingBackReplaysOnlyTheGlow)
     timeline.setTime(0.8);
     EXPECT_NEAR(timeline.glow(), 1.9, Near);
 }
+
+TEST(LogoTimeline, HeldMomentsShowAFirstEntranceStandingStill)
+{
+    LogoTimeline timeline;
+    timeline.start(true);
+    timeline.setTime(3);
+    timeline.holdAt(0.15);
+    EXPECT_FALSE(timeline.running());
+    EXPECT_EQ(timeline.barIn(), (QList<bool>{true, true, false}));
+    EXPECT_EQ(timeline.letters(), QList<double>(6, 0.0));
+}

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Zorvek
 
 // The mark above the wordmark. Each time it comes on screen it plays its entrance
@@ -8,8 +7,16 @@ import Zorvek
 Item {
     id: logo
     property real markWidth: 210
-    // The state over time; the gallery and the tests hold it at chosen moments.
+    // Seconds into a first entrance to show, held still (the gallery's pictures of the
+    // timeline); negative plays the logo live.
+    property real hold: -1
     readonly property alias timeline: timeline
+    readonly property var barIn: timeline.barIn
+    readonly property var letterIn: timeline.letterIn
+    readonly property real glow: timeline.glow
+    readonly property real spread: timeline.spread
+    readonly property real halo: timeline.halo
+    readonly property real sheen: timeline.sheen
 
     readonly property real unit: markWidth / 552
     readonly property real markHeight: markWidth * 349 / 552
@@ -26,8 +33,15 @@ Item {
         onTriggered: timeline.time += frameTime
     }
 
-    Component.onCompleted: if (visible) timeline.start(Motion.on)
-    onVisibleChanged: visible ? timeline.start(Motion.on) : timeline.stop()
+    function appear() {
+        if (hold >= 0)
+            timeline.holdAt(hold)
+        else
+            timeline.start(Motion.on)
+    }
+    Component.onCompleted: if (visible) appear()
+    onVisibleChanged: visible ? appear() : timeline.stop()
+    onHoldChanged: appear()
     Component.onDestruction: timeline.stop()
 
     Column {
@@ -41,30 +55,13 @@ Item {
             height: logo.markHeight
             anchors.horizontalCenter: parent.horizontalCenter
 
-            Shape {
-                id: halo
+            RadialGlow {
                 width: 2.2 * logo.markWidth
                 height: width
                 anchors.centerIn: parent
+                color: Theme.alpha(Theme.accent, 0.28)
+                radius: 1.05 * logo.markWidth
                 opacity: timeline.halo
-                ShapePath {
-                    strokeWidth: -1
-                    fillGradient: RadialGradient {
-                        centerX: halo.width / 2
-                        centerY: halo.height / 2
-                        focalX: centerX
-                        focalY: centerY
-                        centerRadius: 1.05 * logo.markWidth
-                        focalRadius: 0
-                        GradientStop { position: 0; color: Theme.alpha(Theme.accent, 0.28) }
-                        GradientStop { position: 1; color: Theme.alpha(Theme.accent, 0) }
-                    }
-                    startX: 0; startY: 0
-                    PathLine { x: halo.width; y: 0 }
-                    PathLine { x: halo.width; y: halo.height }
-                    PathLine { x: 0; y: halo.height }
-                    PathLine { x: 0; y: 0 }
-                }
             }
 
             NeonBloom {

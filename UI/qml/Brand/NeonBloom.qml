@@ -11,15 +11,15 @@ Item {
     property real radius: 3
     default property alias content: holder.data
 
-    component Copy: GaussianBlur {
+    component Copy: FastBlur {
         required property real blur
         anchors.fill: holder
         source: holder
-        // The blur radius is the Gaussian's deviation; the kernel reaches twice as far.
-        deviation: blur
-        radius: Math.ceil(2 * blur)
-        samples: Math.min(2 * radius + 1, 65)
+        // The blur radius is the spread of a Gaussian-like kernel reaching twice as far.
+        radius: 2 * blur
         transparentBorder: true
+        // A still glow is blurred once, not at every frame of the window.
+        cached: true
         visible: opacity > 0 && blur > 0
     }
 

@@ -5,7 +5,7 @@ import Zorvek
 // It fills the whole window.
 Item {
     id: splash
-    // The logo, so the gallery can hold its timeline at chosen moments.
+    // The logo, so the gallery can hold it at chosen moments of its entrance.
     readonly property alias logo: logo
 
     DialogBackdrop {

@@ -7,7 +7,7 @@ import Zorvek
 Rectangle {
     id: root
     width: 1440
-    height: 1080
+    height: 1080 + brand.implicitHeight + 28
     color: Theme.base
 
     Backdrop { anchors.fill: parent }
@@ -22,6 +22,7 @@ Rectangle {
     RowLayout {
         anchors.fill: parent
         anchors.margins: 28
+        anchors.bottomMargin: brand.implicitHeight + 56
         spacing: 28
 
         // Left column: palette, fonts, containers, tags.
@@ -331,5 +332,13 @@ Rectangle {
                 }
             }
         }
+    }
+
+    BrandSheet {
+        id: brand
+        x: 28
+        width: parent.width - 56
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 28
     }
 }

@@ -1,0 +1,6 @@
+#include "AccountModel.h"
+
+AccountModel::AccountModel(QObject *parent)
+    : QObject(parent)
+{
+}

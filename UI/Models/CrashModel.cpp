@@ -1,0 +1,6 @@
+#include "CrashModel.h"
+
+CrashModel::CrashModel(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,6 @@
+#include "UpdateModel.h"
+
+UpdateModel::UpdateModel(QObject *parent)
+    : QObject(parent)
+{
+}

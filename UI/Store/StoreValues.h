@@ -1,0 +1,20 @@
+#pragma once
+
+#include "TweakItem.h"
+
+#include "System/ChangeEntry.h"
+#include "System/HardwareDetails.h"
+
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The store's plain records as the values views read: maps keyed by field name,
+// absent optionals as undefined.
+namespace StoreValues {
+
+QVariantMap map(const ChangeEntry &entry);
+QVariantMap map(const HardwareDetails &details);
+QVariantList list(const QList<TweakItem> &items);
+
+} // namespace StoreValues

@@ -1,0 +1,123 @@
+#include "StoreCatalog.h"
+#include "StoreWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <mutex>
+
+namespace {
+
+int entries(const AppModel &store, const QString &tweakId, const QString &kind)
+{
+    return int(std::count_if(store.history().cbegin(), store.history().cend(), [&](const ChangeEntry &e) {
+        return e.tweakId == tweakId && e.kind == kind;
+    }));
+}
+
+} // namespace
+
+TEST(AppModelFaults, BusyFollowsEachBatchUntilItEnds)
+{
+    StoreWorld world(kStoreCatalog);
+    AppModel &store = world.store();
+    struct Seen {
+        QSet<QString> busy;
+        bool bulk;
+    };
+    QList<Seen> seen;
+    const auto note = [&](const AppModel::Errors &) { seen << Seen{store.busy(), store.bulkBusy()}; };
+
+    store.perform({world.item("dock"), world.item("keys")}, true, note);
+    store.perform({world.item("keys")}, true, note);
+    store.perform({world.item("wifi"), world.item("ask")}, true, note);
+    EXPECT_EQ(store.busy(), QSet<QString>({"dock", "keys", "wifi", "ask"}));
+    EXPECT_TRUE(store.bulkBusy());
+    ASSERT_TRUE(world.waitFor([&] { return seen.size() == 3; }));
+
+    // The first batch's end leaves "keys" to the second and the bulk flag to the third.
+    EXPECT_EQ(seen[0].busy, QSet<QString>({"keys", "wifi", "ask"}));
+    EXPECT_TRUE(seen[0].bulk);
+    EXPECT_EQ(seen[1].busy, QSet<QString>({"wifi", "ask"}));
+    EXPECT_TRUE(seen[1].bulk);
+    EXPECT_EQ(seen[2].busy, QSet<QString>());
+    EXPECT_FALSE(seen[2].bulk);
+}
+
+TEST(AppModelFaults, ToggleNeverActsOnAStaleState)
+{
+    StoreWorld world(kStoreCatalog);
+    AppModel &store = world.store();
+    const TweakItem before = world.item("keys");
+    ASSERT_FALSE(before.applied);
+
+    // While its batch runs the card's state is stale: a second switch does nothing.
+    store.toggle(before);
+    store.toggle(before);
+    std::optional<bool> toggledInDone;
+    store.perform({world.item("wifi")}, true, [&](const AppModel::Errors &) {
+        // Between a batch's end and its refresh the items still show the old state.
+        store.toggle(world.item("keys"));
+        store.toggle(world.item("wifi"));
+        toggledInDone = store.isBusy("keys") || store.isBusy("wifi");
+    });
+    ASSERT_TRUE(world.waitFor([&] { return toggledInDone.has_value(); }));
+    EXPECT_FALSE(*toggledInDone);
+    world.settle();
+    EXPECT_TRUE(world.item("keys").applied);
+    EXPECT_TRUE(world.item("wifi").applied);
+    EXPECT_EQ(entries(store, "keys", "Applied"), 1);
+    EXPECT_EQ(entries(store, "wifi", "Applied"), 1);
+
+    // A copy held from before the change switches from the store's current state.
+    store.toggle(before);
+    world.settle();
+    EXPECT_FALSE(world.item("keys").applied);
+    EXPECT_EQ(entries(store, "keys", "Reverted"), 1);
+    EXPECT_EQ(entries(store, "keys", "Applied"), 1);
+}
+
+TEST(AppModelFaults, OverlappingHealthRunsPublishInStartOrder)
+{
+    StoreWorld world(kStoreCatalog);
+    QStringList builds = {"start", "slow", "fast"};
+    std::mutex lock;
+    world.services.readHardware = [&] {
+        std::lock_guard<std::mutex> hold(lock);
+        HardwareDetails h;
+        h.osBuild = builds.takeFirst();
+        return h;
+    };
+    // Opened on every way out, so that the store's end never waits on it.
+    struct Gate {
+        std::promise<void> promise;
+        bool open = false;
+        void release()
+        {
+            if (!std::exchange(open, true))
+                promise.set_value();
+        }
+        ~Gate() { release(); }
+    } gate;
+    std::shared_future<void> released = gate.promise.get_future().share();
+    world.services.runHealth = [released](const SystemProfile &, const HardwareDetails &h, double) {
+        if (h.osBuild == "slow")
+            released.wait();
+        HealthReport r;
+        r.items << HealthItem{h.osBuild, "", "", HealthItem::Status::Pass, {}, ""};
+        return r;
+    };
+    AppModel &store = world.store();
+    const auto shown = [&] { return store.health().items.isEmpty() ? QString() : store.health().items[0].id; };
+    ASSERT_TRUE(world.waitFor([&] { return shown() == "start"; }));
+
+    store.reloadHardware();
+    ASSERT_TRUE(world.waitFor([&] { return store.hardware().osBuild == "slow"; }));
+    store.reloadHardware();
+    ASSERT_TRUE(world.waitFor([&] { return shown() == "fast"; }));
+
+    gate.release();
+    store.waitForBackground();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown(), "fast");
+}
