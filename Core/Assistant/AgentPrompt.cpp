@@ -90,6 +90,21 @@ QString thermalWord(ThermalState::Level level)
     return QStringLiteral("critical");
 }
 
+QString statusWord(HealthItem::Status status)
+{
+    switch (status) {
+    case HealthItem::Status::Pass:
+        return QStringLiteral("passed");
+    case HealthItem::Status::Warn:
+        return QStringLiteral("WARNING");
+    case HealthItem::Status::Fail:
+        return QStringLiteral("PROBLEM");
+    case HealthItem::Status::NotMeasured:
+        break;
+    }
+    return QStringLiteral("not measured");
+}
+
 QString memoryBlock()
 {
     const QStringList facts = ZorMemory::facts();
@@ -229,6 +244,19 @@ QString AgentPrompt::readMacData(const QString &topic) const
     return QStringLiteral("Unknown topic. Use one of: health, changes, processes.");
 }
 
+QString AgentPrompt::health() const
+{
+    const HealthReport report = m_store.health();
+    if (report.items.isEmpty())
+        return QStringLiteral("The health check has not finished yet.");
+    QStringList lines{QStringLiteral("Score ") + whole(report.score()) + QStringLiteral("/100 (") + report.verdict()
+                      + QStringLiteral(").")};
+    for (const HealthItem &item : report.items)
+        lines.append(oneLine(QStringLiteral("- ") + item.title + QStringLiteral(": ") + item.detail
+                             + QStringLiteral(" [") + statusWord(item.status) + QLatin1Char(']')));
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString AgentPrompt::changes() const
 {
     const QList<ChangeEntry> history = m_store.history();
@@ -281,9 +309,4 @@ QString AgentPrompt::whole(double value)
         return QStringLiteral("n/a");
     constexpr double limit = double(std::numeric_limits<qint64>::max() / 2);
     return QString::number(qint64(std::clamp(value, -limit, limit)));
-}
-
-QString AgentPrompt::health() const
-{
-    return QStringLiteral("The health check has not finished yet.");
 }

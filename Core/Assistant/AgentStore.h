@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Monitor/HealthReport.h"
 #include "Monitor/ProcessLoad.h"
 #include "Monitor/SystemSnapshot.h"
 #include "System/ChangeEntry.h"
@@ -35,6 +36,8 @@ public:
     virtual QList<Item> items() const = 0;
     // Newest first.
     virtual QList<ChangeEntry> history() const = 0;
+    // Empty until the first health check has finished.
+    virtual HealthReport health() const = 0;
     virtual SystemSnapshot snapshot() const = 0;
     // The busiest processes at this moment; runs the process listing.
     virtual QList<ProcessLoad> topProcesses() const = 0;

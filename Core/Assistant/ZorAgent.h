@@ -34,7 +34,8 @@ public:
         QString text;
         QList<AgentSuggestion> suggestions;
     };
-    // Called with the whole cleaned text streamed so far, on the client's thread.
+    // Called with the whole cleaned text streamed so far, on the client's thread;
+    // never once the question's future has finished. An abandoned question stops calling it.
     using OnText = std::function<void(const QString &text)>;
 
     static constexpr int kMaxHistory = 24;

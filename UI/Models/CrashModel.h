@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Monitor/CrashGroup.h"
+
+#include <QList>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -14,9 +17,14 @@ class CrashModel : public QObject
 public:
     explicit CrashModel(QObject *parent = nullptr);
 
+    // The groups of the last finished scan, newest group first.
+    const QList<CrashGroup> &groups() const { return m_groups; }
+    Q_SIGNAL void groupsChanged();
+
     bool loading() const { return m_loading; }
     Q_SIGNAL void loadingChanged();
 
 private:
+    QList<CrashGroup> m_groups;
     bool m_loading = false;
 };

@@ -80,28 +80,23 @@ void AppModel::waitForBackground()
 
 void AppModel::build()
 {
-    // 1-2: the start page; the published fields have their first values already.
+    // The published fields have their first values already; the order below matters.
     m_page = startPage();
-    // 3
     m_crashes = new CrashModel(this);
     m_account = new AccountModel(this);
     m_updates = new UpdateModel(this);
     m_controllers = new ControllerModel(this);
-    // 4
     m_menuBar = new MenuBarState(AppSettings::menuBar(), this);
-    // 5
     m_sampler = new SystemSampler(this);
-    // 6
     m_queue = std::make_unique<SerialQueue>(QStringLiteral("zorvek.engine"));
-    // 7
     m_profile = SystemProfile::detect();
-    // 8
+    // A catalog that cannot be loaded leaves the engine absent and keeps the reason.
     try {
         m_engine = std::make_unique<TweakEngine>();
     } catch (const std::exception &e) {
         m_loadError = QString::fromUtf8(e.what());
     }
-    // 9: each page model finds a complete store.
+    // Each page model finds a complete store.
     m_zor = new AskZorModel(this, this);
     m_boost = new BoostModel(this, this);
     m_cleaner = new CleanerModel(this, this);
@@ -117,7 +112,6 @@ void AppModel::build()
     connect(m_zor, &AskZorModel::thinkingChanged, this, &AppModel::moodInputsChanged);
     m_mood = mascotMood();
 
-    // 10-13
     refresh();
     m_sampler->setEfficiencyCores(m_profile.efficiencyCores.value_or(0));
     m_sampler->start();

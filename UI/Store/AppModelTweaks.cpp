@@ -76,6 +76,9 @@ void AppModel::refresh()
 
 void AppModel::publish(const Reading &r, quint64 ticket)
 {
+    // The batches this reading saw are read back before anyone hears of the new items.
+    for (auto it = m_unreadBack.begin(); it != m_unreadBack.end();)
+        it = it.value() <= ticket ? m_unreadBack.erase(it) : std::next(it);
     m_items = r.items;
     emit itemsChanged();
     if (r.drifted != m_drifted) {
@@ -83,8 +86,6 @@ void AppModel::publish(const Reading &r, quint64 ticket)
         emit driftedChanged();
     }
     setHistory(r.history);
-    for (auto it = m_unreadBack.begin(); it != m_unreadBack.end();)
-        it = it.value() <= ticket ? m_unreadBack.erase(it) : std::next(it);
     setLoading(false);
 }
 

@@ -6,6 +6,7 @@
 #include "Assistant/AgentStore.h"
 #include "Assistant/ZorAgent.h"
 #include "Tweaks/ActionFactory.h"
+#include "Monitor/HealthChecks.h"
 #include "Monitor/SystemSampler.h"
 #include "Tweaks/Catalog.h"
 #include "Tweaks/TweakEngine.h"
@@ -43,6 +44,7 @@ public:
     HardwareDetails fixedHardware;
     QList<Item> fixedItems;
     QList<ChangeEntry> fixedHistory;
+    HealthReport fixedHealth;
     SystemSnapshot fixedSnapshot;
     QList<ProcessLoad> fixedProcesses;
 
@@ -50,6 +52,7 @@ public:
     HardwareDetails hardware() const override { return fixedHardware; }
     QList<Item> items() const override { return fixedItems; }
     QList<ChangeEntry> history() const override { return fixedHistory; }
+    HealthReport health() const override { return fixedHealth; }
     SystemSnapshot snapshot() const override { return fixedSnapshot; }
     QList<ProcessLoad> topProcesses() const override { return fixedProcesses; }
 
@@ -114,6 +117,7 @@ public:
     {
         m_sampler.start();
         m_sampler.waitForWork();
+        m_health = HealthChecks::run(m_profile, m_hardware, m_sampler.snapshot().memoryUsedGB);
         refresh();
     }
 
@@ -130,6 +134,7 @@ public:
     HardwareDetails hardware() const override { return m_hardware; }
     QList<Item> items() const override { return m_items; }
     QList<ChangeEntry> history() const override { return ChangeHistory().entries(); }
+    HealthReport health() const override { return m_health; }
     SystemSnapshot snapshot() const override { return m_sampler.snapshot(); }
     QList<ProcessLoad> topProcesses() const override { return SystemSampler::topProcesses(); }
 
@@ -138,6 +143,7 @@ private:
     SystemProfile m_profile = SystemProfile::detect();
     HardwareDetails m_hardware = HardwareDetails::read();
     SystemSampler m_sampler;
+    HealthReport m_health;
     QList<Item> m_items;
 };
 

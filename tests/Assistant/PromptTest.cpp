@@ -161,6 +161,23 @@ TEST_F(Prompt, MacDataTopics)
     EXPECT_EQ(prompt.readMacData("processes"), "WindowServer: 23.4% CPU\nkernel task: 110.0% CPU");
 }
 
+TEST_F(Prompt, HealthTopic)
+{
+    EXPECT_EQ(prompt.readMacData("health"), "The health check has not finished yet.");
+    using S = HealthItem::Status;
+    store.fixedHealth.items = {
+        {"disk", "Startup disk space", "120 GB free (24%)", S::Pass, std::nullopt, "internaldrive"},
+        {"smart", "Drive health (SMART)", "Not Supported", S::NotMeasured, std::nullopt, "checkmark.seal"},
+        {"thermal", "Temperature", "Hot, clocks lowered", S::Warn, std::nullopt, "thermometer.medium"},
+        {"display-1", "Display: Studio\nDisplay", "60 Hz of 120 Hz", S::Fail, std::nullopt, "display"},
+    };
+    EXPECT_EQ(prompt.readMacData("health"), "Score 50/100 (Needs care).\n"
+                                            "- Startup disk space: 120 GB free (24%) [passed]\n"
+                                            "- Drive health (SMART): Not Supported [not measured]\n"
+                                            "- Temperature: Hot, clocks lowered [WARNING]\n"
+                                            "- Display: Studio Display: 60 Hz of 120 Hz [PROBLEM]");
+}
+
 TEST_F(Prompt, ChangesListTheNewestFifteen)
 {
     const QDateTime start = QDateTime(QDate(2025, 1, 2), QTime(10, 10), QTimeZone::utc());
