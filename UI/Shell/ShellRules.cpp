@@ -7,6 +7,7 @@
 #include "SidebarFigures.h"
 #include "TweakCardLook.h"
 
+#include "Platform/SystemRoot.h"
 #include "Platform/Workspace.h"
 #include "System/Paths.h"
 
@@ -130,6 +131,11 @@ QString ShellRules::listIdentity(const QString &riskFilter, bool onlyApplied, bo
 void ShellRules::openDataFolder() const
 {
     Workspace::openFile(Paths::support());
+}
+
+QUrl ShellRules::documentsFolder() const
+{
+    return QUrl::fromLocalFile(SystemRoot::homePath(QStringLiteral("Documents")));
 }
 
 ShellRules *ShellRules::create(QQmlEngine *, QJSEngine *)

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -51,6 +52,8 @@ public:
 
     // Shows the data folder in the file manager; the answer is not reported.
     Q_INVOKABLE void openDataFolder() const;
+    // Where the profile panels start: the user's Documents folder.
+    Q_INVOKABLE QUrl documentsFolder() const;
 
     static ShellRules *create(QQmlEngine *, QJSEngine *);
 

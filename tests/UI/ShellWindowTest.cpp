@@ -6,6 +6,8 @@
 
 #include "System/Paths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QPointer>
 #include <QTest>
@@ -256,6 +258,11 @@ struct SplashCase
     bool shown;
 };
 
+void PrintTo(const SplashCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ShellSplash : public ::testing::TestWithParam<SplashCase>
 {
 };
@@ -283,3 +290,86 @@ INSTANTIATE_TEST_SUITE_P(, ShellSplash,
                                            SplashCase{"Snapshot", false, nullptr, false},
                                            SplashCase{"SettingOff", true, "false", false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ShellWindow, ProfilePanelsHandTheChosenFileToTheStore)
+{
+    ShellScene s(kCatalog);
+    QDir().mkpath(s.world.mac.home() + "/Documents");
+    QObject *save = s.scene().root()->findChild<QObject *>("profileSave");
+    ASSERT_NE(save, nullptr);
+    s.app().exportProfile();
+    ASSERT_TRUE(ShellScene::waitFor([&] { return save->property("visible").toBool(); }));
+    EXPECT_EQ(save->property("selectedFile").toUrl().toLocalFile(),
+              s.world.mac.home() + "/Documents/Zorvek profile.json");
+    QMetaObject::invokeMethod(save, "accept");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.world.toastText() == "Profile saved with 0 tweaks."; }))
+        << s.world.toastText().toStdString();
+    EXPECT_TRUE(QFile::exists(s.world.mac.home() + "/Documents/Zorvek profile.json"));
+}
+
+TEST(ShellWindow, HoverFillsOnlyEntriesThatAreNotSelected)
+{
+    ShellScene s(kCatalog);
+    const auto fill = [&](const char *entry) {
+        return s.item(QString::fromLatin1(entry) + "/hoverFill", false)->opacity();
+    };
+    for (const char *entry : {"nav-health", "nav-monitor"}) {
+        QQuickItem *i = s.item(entry);
+        QTest::mouseMove(&s.scene().window(), i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
+        QTest::qWait(250);
+    }
+    EXPECT_DOUBLE_EQ(fill("nav-health"), 0);
+    EXPECT_DOUBLE_EQ(fill("nav-monitor"), 0) << "the selected entry";
+    QQuickItem *health = s.item("nav-health");
+    QTest::mouseMove(&s.scene().window(), health->mapToScene(QPointF(health->width() / 2, 8)).toPoint());
+    QTest::qWait(250);
+    EXPECT_DOUBLE_EQ(fill("nav-health"), 1);
+}
+
+TEST(ShellWindow, OnlyTheFirstFourteenRowsRise)
+{
+    ShellScene s(QByteArray(), false, [](SimMac &mac) {
+        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "on"}).status, 0);
+    });
+    s.app().open("tweaks", "All");
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("row-0/rise") != nullptr; }));
+    EXPECT_LT(s.item("row-0/rise")->property("progress").toReal(), 1);
+    QQuickItem *list = s.item("tweakList");
+    list->setProperty("contentY", 1800);
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("row-15/rise") != nullptr; }));
+    EXPECT_EQ(s.item("row-15/rise")->property("progress").toReal(), 1);
+    // Rows built again after the entrance, scrolled back into view, stay at rest.
+    QTest::qWait(900);
+    list->setProperty("contentY", 0);
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("row-0/rise") != nullptr; }));
+    EXPECT_EQ(s.item("row-0/rise")->property("progress").toReal(), 1);
+}
+
+// What the user does, with the shipped catalog on the default simulated Mac.
+TEST(ShellWindow, ApplyWithTheMouseSeeItInTheHistoryThenUndo)
+{
+    ShellScene s;
+    const auto autohide = [&] { return s.world.mac.defaultsRead("com.apple.dock", "autohide"); };
+    const QString before = autohide();
+    ASSERT_NE(before, "1");
+
+    ASSERT_TRUE(s.click("nav-tweaks-Interface"));
+    ASSERT_TRUE(s.click("card-dock-autohide/switch"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "toastText") == "Hide the Dock automatically applied."; }))
+        << text(s, "toastText").toStdString();
+    EXPECT_TRUE(ShellScene::waitFor([&] { return autohide() == "1"; }));
+
+    ASSERT_TRUE(s.click("nav-history"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "entry-0/title") == "Hide the Dock automatically"; }));
+    EXPECT_EQ(text(s, "entry-0/kind/label"), "APPLIED");
+
+    ASSERT_TRUE(s.click("nav-tweaks-Interface"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("card-dock-autohide/switch")->property("isOn").toBool(); }));
+    ASSERT_TRUE(s.click("card-dock-autohide/switch"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "toastText") == "Hide the Dock automatically undone."; }));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return autohide() == before; }));
+
+    ASSERT_TRUE(s.click("nav-history"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "entry-0/kind/label") == "REVERTED"; }));
+    EXPECT_EQ(text(s, "entry-1/kind/label"), "APPLIED");
+}

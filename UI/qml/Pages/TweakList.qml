@@ -29,10 +29,12 @@ ListView {
         id: slot
         required property var row
         required property int index
+        objectName: "row-" + index
         width: ListView.view.width
         height: card.implicitHeight
 
         Rise {
+            objectName: "rise"
             index: list.settled ? Motion.riseLimit : slot.index
             anchors.fill: parent
             TweakCard {

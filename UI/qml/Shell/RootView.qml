@@ -115,6 +115,10 @@ Item {
         }
     }
 
+    ProfilePanels {
+        app: root.app
+    }
+
     ConfirmationAlert {
         objectName: "alert"
         anchors.fill: parent
