@@ -108,7 +108,10 @@ TEST(ShellRender, EveryPageOfTheWindow)
     ASSERT_TRUE(s.click("card-dock-recents-off/switch"));
     s.world.settle();
     ASSERT_TRUE(s.open("history"));
-    shots.take("history");
+    s.app().setToast(std::nullopt);
+    // The pointer over the mascot: raised, larger, a stronger glow, and its tooltip.
+    QTest::mouseMove(&s.scene().window(), shots.at("mascotButton").toPoint());
+    shots.take("history", 1200);
 
     ASSERT_TRUE(s.open("tweaks", "Network"));
     ASSERT_TRUE(s.click("card-bonjour-ads-off/switch"));

@@ -23,6 +23,22 @@ Item {
     width: parent ? parent.width : 1440
     height: parent ? parent.height : 900
 
+    // The dark appearance for the controls that draw from the palette (tooltips,
+    // text fields, spinners), whatever the system's setting.
+    palette.window: Theme.base
+    palette.windowText: Theme.text
+    palette.base: Theme.field
+    palette.text: Theme.text
+    palette.button: Theme.field
+    palette.buttonText: Theme.text
+    palette.toolTipBase: Theme.fieldHover
+    palette.toolTipText: Theme.text
+    palette.highlight: Theme.accent
+    palette.highlightedText: Theme.onAccent
+    palette.placeholderText: Theme.textMuted
+    palette.dark: Theme.textSecondary
+    palette.mid: Theme.border
+
     function pageFile(identity) {
         if (identity.startsWith("tweaks-"))
             return "../Pages/TweaksView.qml"
