@@ -1,7 +1,11 @@
 #include "Entry.h"
 
 #include "Console.h"
+#include "DMGGuideView.h"
+#include "OffscreenSession.h"
+#include "Snapshot.h"
 #include "StatusReport.h"
+#include "ZorvekApp.h"
 
 #include "Platform/SystemRoot.h"
 
@@ -49,16 +53,20 @@ int main(int argc, char **argv)
         return StatusReport::change(*id, true);
     if (const auto id = valueAfter(args, QStringLiteral("--revert")))
         return StatusReport::change(*id, false);
-    if (valueAfter(args, QStringLiteral("--render-dmg-guide")))
-        return notAvailable(QStringLiteral("--render-dmg-guide"));
+    if (const auto path = valueAfter(args, QStringLiteral("--render-dmg-guide"))) {
+        OffscreenSession session(argc, argv);
+        return DMGGuideView::render(*path);
+    }
     if (args.contains(QStringLiteral("--diagnose")))
         return notAvailable(QStringLiteral("--diagnose"));
     if (valueAfter(args, QStringLiteral("--ask")))
         return notAvailable(QStringLiteral("--ask"));
-    if (valueAfter(args, QStringLiteral("--snapshot")))
-        return notAvailable(QStringLiteral("--snapshot"));
-    Console::line(QStringLiteral("The graphical application is not available yet."));
-    return 0;
+    if (const auto dir = valueAfter(args, QStringLiteral("--snapshot"))) {
+        OffscreenSession session(argc, argv);
+        Snapshot::run(*dir);
+        return 0;
+    }
+    return ZorvekApp::main(argc, argv);
 }
 
 } // namespace Entry

@@ -58,6 +58,12 @@ ZorAgent::~ZorAgent()
         } catch (...) {
             // Its error has no one left to hear it.
         }
+        // Its reply would have been handled by this agent: end the question here, not
+        // whenever the request's thread lets go of it.
+        if (!q->promise.future().isFinished()) {
+            q->promise.future().cancel();
+            q->promise.finish();
+        }
     }
 }
 

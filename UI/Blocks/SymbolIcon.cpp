@@ -66,17 +66,25 @@ void SymbolIcon::updateImplicitSize()
 void SymbolIcon::paint(QPainter *painter)
 {
     const qreal side = std::min(width(), height());
-    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setOpacity(m_color.alphaF());
-    const QColor solid = QColor(m_color.red(), m_color.green(), m_color.blue());
+    draw(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), m_symbol, m_color);
+}
 
-    if (mapped()) {
-        QByteArray svg = svgSource(m_file);
+void SymbolIcon::draw(QPainter *painter, const QRectF &box, const QString &symbol, const QColor &color)
+{
+    const qreal side = box.width();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setOpacity(color.alphaF());
+    const QColor solid = QColor(color.red(), color.green(), color.blue());
+
+    const QString file = SymbolTable::file(symbol);
+    if (!file.isEmpty()) {
+        QByteArray svg = svgSource(file);
         svg.replace("currentColor", solid.name().toLatin1());
         QSvgRenderer renderer(svg);
         if (renderer.isValid()) {
             renderer.render(painter, box);
+            painter->restore();
             return;
         }
     }
@@ -86,4 +94,5 @@ void SymbolIcon::paint(QPainter *painter)
     painter->drawRoundedRect(inner, side * 0.12, side * 0.12);
     painter->drawLine(inner.topLeft(), inner.bottomRight());
     painter->drawLine(inner.topRight(), inner.bottomLeft());
+    painter->restore();
 }

@@ -35,6 +35,9 @@ public:
 
     void paint(QPainter *painter) override;
 
+    // Draws a symbol into a square box, as the item does (also outside a scene).
+    static void draw(QPainter *painter, const QRectF &box, const QString &symbol, const QColor &color);
+
     // The square a symbol of a point size takes, in points.
     static qreal boxFor(qreal size) { return size * 1.25; }
 

@@ -1,7 +1,239 @@
 #include "BoostModel.h"
 
+#include "AppModel.h"
+
+#include "Boost/GameLibrary.h"
+#include "Boost/SessionStore.h"
+#include "Monitor/SystemSampler.h"
+#include "Platform/ApplicationWatcher.h"
+#include "System/AtomicFile.h"
+#include "System/Paths.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+
+#include <algorithm>
+
+BoostModel::Services BoostModel::Services::system()
+{
+    Services s;
+    s.runningApplications = &Workspace::runningApplications;
+    s.topProcesses = &SystemSampler::topProcesses;
+    return s;
+}
+
 BoostModel::BoostModel(AppModel *app, QObject *parent)
+    : BoostModel(app, Services::system(), parent)
+{
+}
+
+BoostModel::BoostModel(AppModel *app, Services services, QObject *parent)
     : QObject(parent)
     , m_app(app)
+    , m_services(std::move(services))
+    , m_file(Paths::file(QStringLiteral("boost.json")))
+    , m_reports(SessionStore::all())
 {
+    m_pool.setThreadPriority(QThread::LowPriority);
+    m_reportList = values(m_reports);
+    load();
+    recoverLeftOver();
+    rescan();
+    m_watcher = new ApplicationWatcher(m_services.runningApplications, m_services.watchMs, this);
+    connect(m_watcher, &ApplicationWatcher::launched, this, &BoostModel::launched);
+    connect(m_watcher, &ApplicationWatcher::terminated, this, &BoostModel::terminated);
+    m_watcher->start();
+}
+
+BoostModel::~BoostModel()
+{
+    m_pool.waitForDone();
+}
+
+// --- boost.json: {"options": {...}, "autoBoost": [paths], "added": [games]}
+
+void BoostModel::load()
+{
+    QFile f(m_file);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    const auto options = BoostOptions::fromJson(o.value(QStringLiteral("options")));
+    const QJsonValue paths = o.value(QStringLiteral("autoBoost"));
+    const QJsonValue added = o.value(QStringLiteral("added"));
+    if (!options || !paths.isArray() || !added.isArray())
+        return;
+    QSet<QString> autoBoost;
+    for (const QJsonValue &p : paths.toArray()) {
+        if (!p.isString())
+            return;
+        autoBoost.insert(p.toString());
+    }
+    QList<GameEntry> games;
+    for (const QJsonValue &g : added.toArray()) {
+        const auto entry = GameEntry::fromJson(g);
+        if (!entry)
+            return;
+        games.append(*entry);
+    }
+    m_options = *options;
+    m_autoBoost = autoBoost;
+    m_added = games;
+}
+
+void BoostModel::save()
+{
+    QJsonArray paths, added;
+    for (const QString &p : autoBoost())
+        paths.append(p);
+    for (const GameEntry &g : m_added)
+        added.append(g.toJson());
+    const QJsonObject o{{QStringLiteral("options"), m_options.toJson()},
+                        {QStringLiteral("autoBoost"), paths},
+                        {QStringLiteral("added"), added}};
+    AtomicFile::write(m_file, QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void BoostModel::recoverLeftOver()
+{
+    const std::optional<BoostSession::State> state = BoostSession::savedState();
+    if (!state)
+        return;
+    BoostSession::end(*state);
+    record(QStringLiteral("Boost ended"), state->game,
+           {{QStringLiteral("Left over from last run"), QStringLiteral("%1 apps slowed").arg(state->throttled.size()),
+             QStringLiteral("put back")}});
+}
+
+// --- Games
+
+void BoostModel::setScanning(bool on)
+{
+    if (on == m_scanning)
+        return;
+    m_scanning = on;
+    emit scanningChanged();
+}
+
+void BoostModel::rescan()
+{
+    setScanning(true);
+    const quint64 ticket = ++m_scans;
+    const QList<GameEntry> added = m_added;
+    m_pool.start([this, ticket, added] {
+        const QList<GameEntry> games = GameLibrary::scan(added);
+        QMetaObject::invokeMethod(
+            this,
+            [this, ticket, games] {
+                if (ticket != m_scans)
+                    return; // a newer scan is on its way
+                if (games != m_games) {
+                    m_games = games;
+                    emit gamesChanged();
+                }
+                setScanning(false);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void BoostModel::addGame()
+{
+    emit gamePickRequested();
+}
+
+void BoostModel::addGameAt(const QString &location)
+{
+    const QUrl url(location);
+    const QString path = url.isLocalFile() ? url.toLocalFile() : location;
+    if (path.isEmpty())
+        return;
+    const GameEntry entry = GameLibrary::entry(path);
+    m_added.removeIf([&](const GameEntry &g) { return g.path == entry.path; });
+    m_added.append(entry);
+    save();
+    rescan();
+}
+
+void BoostModel::remove(const GameEntry &game)
+{
+    m_added.removeIf([&](const GameEntry &g) { return g.path == game.path; });
+    if (m_autoBoost.remove(game.path))
+        emit autoBoostChanged();
+    save();
+    rescan();
+}
+
+void BoostModel::remove(const QString &path)
+{
+    if (const GameEntry *g = gameAt(path))
+        remove(GameEntry(*g));
+}
+
+void BoostModel::toggleAuto(const GameEntry &game)
+{
+    if (!m_autoBoost.remove(game.path))
+        m_autoBoost.insert(game.path);
+    emit autoBoostChanged();
+    save();
+}
+
+void BoostModel::toggleAuto(const QString &path)
+{
+    if (const GameEntry *g = gameAt(path))
+        toggleAuto(GameEntry(*g));
+}
+
+QStringList BoostModel::autoBoost() const
+{
+    QStringList paths(m_autoBoost.begin(), m_autoBoost.end());
+    paths.sort();
+    return paths;
+}
+
+const GameEntry *BoostModel::gameAt(const QString &path) const
+{
+    for (const QList<GameEntry> *list : {&m_games, &m_added})
+        for (const GameEntry &g : *list)
+            if (g.path == path)
+                return &g;
+    return nullptr;
+}
+
+// --- Options
+
+void BoostModel::setOptions(const BoostOptions &options)
+{
+    if (options == m_options)
+        return;
+    m_options = options;
+    emit optionsChanged();
+    save();
+}
+
+QVariantMap BoostModel::optionsMap() const
+{
+    return m_options.toJson().toVariantMap();
+}
+
+void BoostModel::setOption(const QString &name, bool on)
+{
+    QJsonObject o = m_options.toJson();
+    if (!o.contains(name))
+        return;
+    o.insert(name, on);
+    setOptions(*BoostOptions::fromJson(o));
+}
+
+// --- Reports
+
+void BoostModel::setReports(const QList<SessionReport> &reports)
+{
+    if (reports == m_reports)
+        return;
+    m_reports = reports;
+    m_reportList = values(m_reports);
+    emit reportsChanged();
 }

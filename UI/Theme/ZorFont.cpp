@@ -22,7 +22,8 @@ const ZorFont::Face kFaces[] = {
     {"Unbounded-SemiBold", "Unbounded", QFont::DemiBold},
 };
 
-// Files registered so far, so a second call adds nothing twice.
+// Files registered with the running application, so a second call adds nothing
+// twice. Application fonts go with the application object, and so does this record.
 QSet<QString> &registered()
 {
     static QSet<QString> files;
@@ -33,6 +34,12 @@ QMutex &registerLock()
 {
     static QMutex m;
     return m;
+}
+
+void forgetRegistered()
+{
+    QMutexLocker lock(&registerLock());
+    registered().clear();
 }
 
 qreal logicalDpi()
@@ -60,8 +67,11 @@ void ZorFont::registerFrom(const QString &folder)
         const QString path = QDir(folder).absoluteFilePath(name);
         if (registered().contains(path))
             continue;
-        if (QFontDatabase::addApplicationFont(path) >= 0)
-            registered().insert(path);
+        if (QFontDatabase::addApplicationFont(path) < 0)
+            continue;
+        if (registered().isEmpty())
+            qAddPostRoutine(forgetRegistered);
+        registered().insert(path);
     }
 }
 

@@ -1,12 +1,20 @@
+#include "Pictures.h"
+
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
 
 #include "System/ChangeHistory.h"
 #include "Tweaks/TweakEngine.h"
+#include "ZorvekApp.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +26,13 @@ struct Outcome
     QStringList lines;
 };
 
-// Runs build/bin/zorvek as a real process against the test's simulated Mac.
-Outcome zorvek(const QStringList &args)
+// Runs build/bin/zorvek as a real process against the test's simulated Mac; `draws`
+// when the mode draws pictures.
+Outcome zorvek(const QStringList &args, const QString &workingDir = QString(), bool draws = false)
 {
     QProcess p;
-    p.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    p.setProcessEnvironment(draws ? drawingEnvironment() : QProcessEnvironment::systemEnvironment());
+    p.setWorkingDirectory(workingDir);
     p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), args);
     p.closeWriteChannel();
     p.waitForFinished(60000);
@@ -241,7 +251,15 @@ TEST_F(CommandLine, CatalogThatCannotLoad)
 
 TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
 {
-    const QString gui = "The graphical application is not available yet.";
+    int argc = 1;
+    char name[] = "app_tests";
+    char *argv[] = {name};
+    QCoreApplication app(argc, argv);
+    // The graphical application prints nothing: it shows as the "reopen" it hands
+    // to the copy already running, which this test plays. The snapshots show as
+    // their folder, made at once, long before the first picture.
+    const QString gui = "(reopens the running copy)";
+    const QString snapshot = "(makes the snapshot folder)";
     const QString status = "Zorvek for Mac: status (read-only)";
     struct Case { QStringList args; QString first; };
     const QList<Case> cases = {
@@ -258,17 +276,44 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
         {{"--apply", "a", "--apply", "b"}, "Applied Tweak A: ok"},
         {{"--diagnose", "--revert", "b"}, "Reverted Tweak B: ok"},
         {{"--ask", "--diagnose"}, "--diagnose: this mode is not available yet."},
-        {{"--render-dmg-guide", "--diagnose"}, "--render-dmg-guide: this mode is not available yet."},
+        // The guide is written to a file named "--diagnose".
+        {{"--render-dmg-guide", "--diagnose"}, "--diagnose"},
         {{"--ask", "how fast is this Mac?"}, "--ask: this mode is not available yet."},
-        {{"--snapshot", "shots", "--ask"}, "--snapshot: this mode is not available yet."},
+        {{"--snapshot", "shots", "--ask"}, snapshot},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
         SimMac mac;
         writeCatalog(mac, kTwoTweaks);
-        const Outcome r = zorvek(c.args);
+        if (c.first == snapshot) {
+            QProcess p;
+            p.setProcessEnvironment(drawingEnvironment());
+            p.setWorkingDirectory(mac.tempDir());
+            p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), c.args);
+            QElapsedTimer t;
+            t.start();
+            while (!QFile::exists(mac.tempDir() + "/shots") && t.elapsed() < 30000)
+                QThread::msleep(20);
+            EXPECT_TRUE(QFile::exists(mac.tempDir() + "/shots"));
+            p.kill();
+            p.waitForFinished();
+            continue;
+        }
+        QLocalServer running;
+        if (c.first == gui) {
+            ASSERT_TRUE(running.listen(ZorvekApp::instanceName()));
+        }
+        const Outcome r = zorvek(c.args, mac.tempDir(), c.args.contains("--render-dmg-guide") && c.first != gui);
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.lines.value(0), c.first);
+        if (c.first == gui) {
+            EXPECT_EQ(r.lines, QStringList({""}));
+            ASSERT_TRUE(running.waitForNewConnection(5000));
+            QLocalSocket *peer = running.nextPendingConnection();
+            peer->waitForReadyRead(5000);
+            EXPECT_EQ(peer->readAll(), "reopen\n");
+        } else {
+            EXPECT_EQ(r.lines.value(0), c.first);
+        }
         if (c.first == status || c.first == gui) {
             EXPECT_TRUE(ChangeHistory(mac.dataDir()).entries().isEmpty());
         }

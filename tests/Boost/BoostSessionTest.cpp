@@ -46,16 +46,6 @@ bool waitUntil(const std::function<bool()> &done, int ms = 5000)
     return done();
 }
 
-// Running, and not a zombie that nobody reaped yet (detached processes belong to init).
-bool alive(qint32 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray text = stat.readAll();
-    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
-}
-
 // A simulated Mac whose process listing shows only what this test starts.
 class BoostSessionTest : public ::testing::Test
 {
@@ -207,17 +197,17 @@ TEST_F(BoostSessionTest, KeepAwakeRunsUntilTheGameEndsOrTheSessionDoes)
     const BoostSession::State first =
         BoostSession::start(QStringLiteral("Game"), QStringLiteral("/Applications/Game.app"), game.pid(), options(false, false, false, true));
     ASSERT_TRUE(first.caffeinatePid);
-    EXPECT_TRUE(alive(*first.caffeinatePid));
+    EXPECT_TRUE(TestProcess::alive(*first.caffeinatePid));
     ASSERT_TRUE(waitUntil([&] { return !mac.runsOf(QStringLiteral("caffeinate")).isEmpty(); }));
     EXPECT_EQ(mac.runsOf(QStringLiteral("caffeinate"))[0], (QStringList{"-dims", "-w", QString::number(game.pid())}));
     BoostSession::end(first);
-    EXPECT_TRUE(waitUntil([&] { return !alive(*first.caffeinatePid); }));
+    EXPECT_TRUE(waitUntil([&] { return !TestProcess::alive(*first.caffeinatePid); }));
 
     const BoostSession::State second =
         BoostSession::start(QStringLiteral("Game"), QStringLiteral("/Applications/Game.app"), game.pid(), options(false, false, false, true));
     ASSERT_TRUE(second.caffeinatePid);
     game.quit();
-    EXPECT_TRUE(waitUntil([&] { return !alive(*second.caffeinatePid); }));
+    EXPECT_TRUE(waitUntil([&] { return !TestProcess::alive(*second.caffeinatePid); }));
     BoostSession::end(second);
 }
 

@@ -91,6 +91,15 @@ QString TestProcess::makeBundle(const QString &bundle, const QVariantMap &info)
     return exe;
 }
 
+bool TestProcess::alive(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
+}
+
 QString TestProcess::band(qint32 pid)
 {
     const int policy = ::sched_getscheduler(pid);

@@ -28,6 +28,9 @@ public:
     // Copies the program to `path` (its folders made).
     static void copyProgram(const QString &path);
 
+    // Running and not a zombie nobody reaped yet (detached processes belong to init).
+    static bool alive(qint64 pid);
+
     // "background" when the process and its I/O are in the idle classes,
     // "normal" when both are the defaults, "mixed" or "gone" otherwise.
     static QString band(qint32 pid);

@@ -1,0 +1,25 @@
+#include "AppViews.h"
+
+#include <QDirIterator>
+
+namespace AppViews {
+
+QUrl module(const QString &name)
+{
+    QDirIterator it(QStringLiteral(":/qt-project.org/imports/Zorvek"), {name + QStringLiteral(".qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? QUrl(QStringLiteral("qrc") + it.next()) : QUrl();
+}
+
+QUrl own(const QString &name)
+{
+    return QUrl(QStringLiteral("qrc:/zorvek/app/") + name + QStringLiteral(".qml"));
+}
+
+QUrl moduleOr(const QString &name, const QString &standIn)
+{
+    const QUrl found = module(name);
+    return found.isEmpty() ? own(standIn) : found;
+}
+
+} // namespace AppViews

@@ -1,0 +1,173 @@
+#include "MenuBarExtra.h"
+
+#include "AppViews.h"
+#include "MenuBarState.h"
+#include "Store/AppModel.h"
+#include "SymbolIcon.h"
+#include "ZorFont.h"
+
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMetaProperty>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlError>
+#include <QQuickWindow>
+#include <QScreen>
+#include <QSystemTrayIcon>
+
+namespace {
+
+const QString kSymbol = QStringLiteral("bolt.horizontal.circle.fill");
+constexpr qreal kHeight = 22;
+constexpr qreal kSymbolSide = 16;
+constexpr qreal kSpacing = 4;
+
+} // namespace
+
+MenuBarExtra::MenuBarExtra(QQmlEngine &engine, AppModel *model, QObject *scene, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_model(model)
+    , m_scene(scene)
+    , m_tray(std::make_unique<QSystemTrayIcon>())
+{
+    const QUrl label = AppViews::module(QStringLiteral("MenuBarLabel"));
+    if (!label.isEmpty()) {
+        QQmlComponent component(&m_engine, label);
+        m_label.reset(component.createWithInitialProperties(
+            {{QStringLiteral("sampler"), QVariant::fromValue<QObject *>(m_model->samplerObject())}}));
+        for (const QQmlError &e : component.errors())
+            qWarning("%s", qPrintable(e.toString()));
+    }
+    if (m_label) {
+        // The label redraws whenever what it shows changes.
+        const QMetaObject *meta = m_label->metaObject();
+        const QMetaMethod redrawSlot = metaObject()->method(metaObject()->indexOfSlot("redraw()"));
+        for (const char *name : {"symbol", "text"}) {
+            const QMetaProperty p = meta->property(meta->indexOfProperty(name));
+            if (p.hasNotifySignal())
+                connect(m_label.get(), p.notifySignal(), this, redrawSlot);
+        }
+    }
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            togglePanel();
+    });
+    connect(m_model->menuBar(), &MenuBarState::valueChanged, this, &MenuBarExtra::follow);
+    redraw();
+    follow();
+}
+
+MenuBarExtra::~MenuBarExtra()
+{
+    delete m_panel;
+}
+
+bool MenuBarExtra::inserted() const
+{
+    return m_model->menuBar()->value();
+}
+
+void MenuBarExtra::setInserted(bool on)
+{
+    m_model->menuBar()->setValue(on);
+}
+
+bool MenuBarExtra::shown() const
+{
+    return m_tray->isVisible();
+}
+
+QString MenuBarExtra::labelText() const
+{
+    return m_label ? m_label->property("text").toString() : QString();
+}
+
+QString MenuBarExtra::toolTip() const
+{
+    const QString text = labelText();
+    return text.isEmpty() ? QStringLiteral("Zorvek") : text;
+}
+
+void MenuBarExtra::follow()
+{
+    m_tray->setVisible(inserted());
+    if (!inserted() && m_panel)
+        m_panel->hide();
+}
+
+void MenuBarExtra::redraw()
+{
+    const QString symbol = m_label ? m_label->property("symbol").toString() : kSymbol;
+    m_icon = drawLabel(symbol.isEmpty() ? kSymbol : symbol, labelText(), 2);
+    m_tray->setIcon(QIcon(QPixmap::fromImage(m_icon)));
+    m_tray->setToolTip(toolTip());
+}
+
+QImage MenuBarExtra::drawLabel(const QString &symbol, const QString &text, qreal pixelRatio)
+{
+    const QFont font = ZorFont::font(QStringLiteral("IBMPlexMono-Medium"), 12);
+    const qreal textWidth = text.isEmpty() ? 0 : kSpacing + QFontMetricsF(font).horizontalAdvance(text);
+    const QSizeF size(kSymbolSide + textWidth, kHeight);
+    QImage image((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    SymbolIcon::draw(&painter, QRectF(0, (kHeight - kSymbolSide) / 2, kSymbolSide, kSymbolSide), symbol, Qt::white);
+    if (!text.isEmpty()) {
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(kSymbolSide + kSpacing, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         text);
+    }
+    return image;
+}
+
+void MenuBarExtra::togglePanel()
+{
+    if (m_panel && m_panel->isVisible()) {
+        m_panel->hide();
+        return;
+    }
+    if (!m_panel)
+        buildPanel();
+    if (!m_panel)
+        return;
+    placePanel();
+    m_panel->show();
+    m_panel->raise();
+    m_panel->requestActivate();
+}
+
+void MenuBarExtra::buildPanel()
+{
+    QQmlComponent component(&m_engine, AppViews::own(QStringLiteral("MenuBarPanelWindow")));
+    QObject *object = component.createWithInitialProperties({
+        {QStringLiteral("app"), QVariant::fromValue<QObject *>(m_model)},
+        {QStringLiteral("scene"), QVariant::fromValue(m_scene)},
+        {QStringLiteral("panel"),
+         AppViews::moduleOr(QStringLiteral("MenuBarPanel"), QStringLiteral("MenuBarPanelPlaceholder"))},
+    });
+    for (const QQmlError &e : component.errors())
+        qWarning("%s", qPrintable(e.toString()));
+    m_panel = qobject_cast<QQuickWindow *>(object);
+    if (!m_panel)
+        delete object;
+}
+
+void MenuBarExtra::placePanel()
+{
+    // Just under the item; without a tray to ask, under the top-right corner of the screen.
+    const QRect item = m_tray->geometry();
+    QScreen *screen = item.isValid() ? QGuiApplication::screenAt(item.center()) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const int width = m_panel->width();
+    const int x = item.isValid() ? item.center().x() - width / 2 : area.right() - width - 8;
+    const int y = item.isValid() ? item.bottom() + 4 : area.top() + 4;
+    m_panel->setPosition(std::clamp(x, area.left(), std::max(area.left(), area.right() - width)), y);
+}

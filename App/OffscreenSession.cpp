@@ -1,0 +1,20 @@
+#include "OffscreenSession.h"
+
+OffscreenSession::OffscreenSession(int &argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        m_display = VirtualDisplay::start();
+        if (m_display)
+            qputenv("DISPLAY", m_display->name().toLocal8Bit());
+    }
+    // A platform asked for in the environment (tests ask for the offscreen one)
+    // would have no OpenGL. Without any display there is none either way.
+    qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    m_app = std::make_unique<QGuiApplication>(argc, argv);
+}
+
+OffscreenSession::~OffscreenSession()
+{
+    // The application's connection to the display goes before the display.
+    m_app.reset();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "AppDelegate.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+
+#include <memory>
+
+class AppModel;
+class MainWindowScene;
+class MenuBarExtra;
+class MenuBarState;
+
+// The graphical application: registers the fonts, takes the process's one store,
+// and shows two scenes, the main window and the menu-bar extra, whose delegate
+// decides the Dock presence and when the process ends.
+class ZorvekApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Runs the application until it is asked to quit; returns the exit status.
+    // A second start hands "reopen" to the copy already running and ends.
+    static int main(int &argc, char **argv);
+
+    // The running copy's name on the desktop: one per user and data folder.
+    static QString instanceName();
+
+    // The fonts, the store (AppModel::shared(), built here with its start-up) and
+    // its menu-bar state.
+    explicit ZorvekApp(QObject *parent = nullptr);
+    ~ZorvekApp() override;
+
+    // Builds both scenes, then tells the delegate the launch finished.
+    void launch();
+    // The program was started again while running.
+    void reopen();
+
+    AppModel *model() const { return m_model; }
+    MenuBarState *menuBar() const { return m_menuBar; }
+    AppDelegate &delegate() { return m_delegate; }
+    MainWindowScene &mainWindow() const { return *m_main; }
+    MenuBarExtra &menuBarExtra() const { return *m_extra; }
+
+    // For the menu-bar panel: opens the window with that id ("main").
+    Q_INVOKABLE void openWindow(const QString &id);
+    // A regular application again: Dock icon and menu bar.
+    Q_INVOKABLE void makeRegular();
+    // Brings the application to the front, ignoring other applications.
+    Q_INVOKABLE void activate();
+    Q_INVOKABLE void terminate();
+
+private:
+    void lastWindowClosed();
+
+    AppDelegate m_delegate;
+    AppModel *m_model;
+    MenuBarState *m_menuBar;
+    QQmlEngine m_engine;
+    std::unique_ptr<MainWindowScene> m_main;
+    std::unique_ptr<MenuBarExtra> m_extra;
+};

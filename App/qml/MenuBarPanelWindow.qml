@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Window
+import Zorvek
+
+// The small frameless window the menu-bar item opens just under itself.
+Window {
+    id: window
+    required property QtObject app
+    required property QtObject scene
+    // The panel view to host.
+    required property url panel
+
+    flags: Qt.Tool | Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint
+    width: 300
+    height: Math.max(1, themed.implicitHeight)
+    color: Theme.base
+
+    // Like a menu, it goes away when the user turns to something else.
+    onActiveChanged: if (!active) hide()
+
+    ThemedMenuBarPanel {
+        id: themed
+        objectName: "themedPanel"
+        anchors.fill: parent
+        app: window.app
+        scene: window.scene
+        view: window.panel
+    }
+}

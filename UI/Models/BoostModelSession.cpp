@@ -1,0 +1,226 @@
+// The running session: starting and ending it, its ticker and samples, automatic
+// boost on launch, and what it records and tells the user.
+#include "BoostModel.h"
+
+#include "AppModel.h"
+
+#include "Boost/SessionStore.h"
+#include "Monitor/SystemSampler.h"
+#include "Tweaks/TweakEngine.h"
+
+#include <QLocale>
+#include <QSet>
+
+#include <algorithm>
+
+std::optional<Workspace::RunningApplication> BoostModel::isRunning(const GameEntry &game) const
+{
+    for (const Workspace::RunningApplication &a : m_services.runningApplications())
+        if (a.bundlePath == game.path)
+            return a;
+    return std::nullopt;
+}
+
+bool BoostModel::isRunning(const QString &path) const
+{
+    const GameEntry *g = gameAt(path);
+    return g && isRunning(*g).has_value();
+}
+
+void BoostModel::boost(const GameEntry &game)
+{
+    if (const auto running = isRunning(game)) {
+        start(game, qint32(running->pid));
+        return;
+    }
+    QString error;
+    const auto opened = Workspace::openApplication(game.path, &error);
+    if (!opened) {
+        toast(QStringLiteral("Could not open %1: %2")
+                  .arg(game.name, error.isEmpty() ? QStringLiteral("unknown error") : error),
+              true);
+        return;
+    }
+    start(game, qint32(opened->pid));
+}
+
+void BoostModel::boost(const QString &path)
+{
+    if (const GameEntry *g = gameAt(path))
+        boost(GameEntry(*g));
+}
+
+void BoostModel::start(const GameEntry &game, qint32 pid)
+{
+    if (m_session) {
+        if (m_session->gamePid == pid)
+            return;
+        stop();
+    }
+    const BoostSession::State state = BoostSession::start(game.name, game.path, pid, m_options);
+    m_session = state;
+    emit sessionChanged();
+
+    QString slowed = QStringLiteral("none running");
+    if (!state.throttled.isEmpty()) {
+        QSet<QString> distinct;
+        for (const BoostSession::Throttled &t : state.throttled)
+            distinct.insert(t.name);
+        QStringList names(distinct.begin(), distinct.end());
+        std::sort(names.begin(), names.end());
+        slowed = QStringLiteral("%1: %2").arg(state.throttled.size()).arg(names.mid(0, 6).join(QStringLiteral(", ")));
+    }
+    record(QStringLiteral("Boost started"), game.name,
+           {{QStringLiteral("Background apps slowed"), QStringLiteral("normal"), slowed},
+            {QStringLiteral("Keep awake"), QStringLiteral("off"),
+             state.caffeinatePid ? QStringLiteral("on") : QStringLiteral("off")}});
+    toast(QStringLiteral("Boosting %1: %2 background apps slowed down.").arg(game.name).arg(state.throttled.size()));
+
+    m_samples.clear();
+    m_tick = 0;
+    setNow(QDateTime::currentDateTimeUtc());
+    if (!m_ticker) {
+        m_ticker = new QTimer(this);
+        connect(m_ticker, &QTimer::timeout, this, &BoostModel::second);
+    }
+    m_ticker->start(m_services.tickMs);
+}
+
+void BoostModel::stop()
+{
+    if (!m_session)
+        return;
+    const BoostSession::State state = *m_session;
+    BoostSession::end(state);
+    m_session.reset();
+    m_ticker->stop();
+    emit sessionChanged();
+    emit nowChanged(); // the elapsed text is empty again
+
+    if (m_samples.size() >= kReportSamples) {
+        SessionStore::save(SessionReport::analyze(state.game, state.started, m_samples));
+        setReports(SessionStore::all());
+    }
+    m_samples.clear();
+
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    record(QStringLiteral("Boost ended"), state.game,
+           {{QStringLiteral("Background apps"), QStringLiteral("%1 slowed").arg(state.throttled.size()),
+             QStringLiteral("back to normal")},
+            {QStringLiteral("Session"), QLocale::system().toString(state.started.toLocalTime().time(), QLocale::ShortFormat),
+             QStringLiteral("%1 min").arg(state.started.secsTo(now) / 60)}});
+    toast(QStringLiteral("Boost ended for %1. Everything is back to normal.").arg(state.game));
+}
+
+void BoostModel::second()
+{
+    setNow(QDateTime::currentDateTimeUtc());
+    if (++m_tick % 2 == 1 || !m_session)
+        return;
+    const SystemSnapshot snapshot = m_app->sampler()->snapshot();
+    const double t = double(m_session->started.msecsTo(m_now)) / 1000.0;
+    const QString gameName = BoostSession::ownName(m_session->gamePath);
+    const qint32 pid = m_session->gamePid;
+    const QDateTime started = m_session->started;
+    const auto top = m_services.topProcesses;
+    m_pool.start([this, snapshot, t, gameName, pid, started, top] {
+        const SessionSample s = sample(snapshot, t, gameName, top());
+        QMetaObject::invokeMethod(
+            this,
+            [this, s, pid, started] {
+                // A sample of a session that has ended is dropped.
+                if (m_session && m_session->gamePid == pid && m_session->started == started)
+                    m_samples.append(s);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+SessionSample BoostModel::sample(const SystemSnapshot &snapshot, double t, const QString &gameName,
+                                 const QList<ProcessLoad> &top)
+{
+    SessionSample s;
+    s.t = t;
+    s.cpu = snapshot.cpuPercent;
+    s.gpu = snapshot.gpuPercent;
+    s.memory = snapshot.memoryTotalGB > 0 ? snapshot.memoryUsedGB / snapshot.memoryTotalGB * 100 : 0;
+    s.thermal = int(snapshot.thermal);
+    s.cpuTemp = snapshot.sensors.cpuTemp;
+    s.gpuTemp = snapshot.sensors.gpuTemp;
+    for (const ProcessLoad &p : top) {
+        if (p.name == gameName || p.name == QLatin1String("Zorvek") || p.name.contains(QLatin1String("wine")))
+            continue;
+        s.top = p.name;
+        s.topCPU = p.cpu;
+        break;
+    }
+    return s;
+}
+
+void BoostModel::launched(const Workspace::RunningApplication &app)
+{
+    if (m_session || app.bundlePath.isEmpty() || !m_autoBoost.contains(app.bundlePath))
+        return;
+    const GameEntry *found = nullptr;
+    for (const GameEntry &g : m_games)
+        if (g.path == app.bundlePath) {
+            found = &g;
+            break;
+        }
+    if (!found)
+        return;
+    const GameEntry game = *found;
+    QTimer::singleShot(m_services.launchDelayMs, this, [this, game, app] {
+        const QList<Workspace::RunningApplication> now = m_services.runningApplications();
+        const bool quit = std::none_of(now.begin(), now.end(), [&](const Workspace::RunningApplication &a) {
+            return a.pid == app.pid && a.bundlePath == app.bundlePath;
+        });
+        if (!quit)
+            start(game, qint32(app.pid));
+    });
+}
+
+void BoostModel::terminated(const Workspace::RunningApplication &app)
+{
+    if (m_session && m_session->gamePid == app.pid)
+        stop();
+}
+
+void BoostModel::record(const QString &kind, const QString &title, const QList<ChangeLine> &lines)
+{
+    TweakEngine *engine = m_app->engine();
+    if (!engine)
+        return;
+    ChangeEntry entry;
+    entry.kind = kind;
+    entry.title = title;
+    entry.lines = lines;
+    engine->history().record(entry);
+    m_app->setHistory(engine->history().entries());
+}
+
+void BoostModel::toast(const QString &text, bool isError)
+{
+    m_app->setToast(Toast::make(text, isError));
+}
+
+void BoostModel::setNow(const QDateTime &now)
+{
+    m_now = now;
+    emit nowChanged();
+}
+
+QString BoostModel::elapsed() const
+{
+    if (!m_session)
+        return QString();
+    return elapsedText(std::max<qint64>(0, m_session->started.msecsTo(m_now) / 1000));
+}
+
+QString BoostModel::elapsedText(qint64 seconds)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds % 3600 / 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,292 @@
+// The graphical application's scenes and delegate, driven in this process as the
+// desktop would drive them, and read back from the platform layer's state.
+#include "support/QtPrinters.h"
+#include "support/SimMac.h"
+
+#include "AppDelegate.h"
+#include "AppSettings.h"
+#include "MainWindowScene.h"
+#include "MenuBarExtra.h"
+#include "MenuBarState.h"
+#include "Store/AppModel.h"
+#include "ZorvekApp.h"
+
+#include "Platform/Application.h"
+#include "Platform/SingleInstance.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using Policy = Application::Policy;
+
+// Runs the event loop for a while: queued closes, deletions and rebuilds happen.
+void settle(int ms = 50)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (t.elapsed() < ms);
+}
+
+// "menuBar" as stored: absent, a truth value, or a text (which counts as on).
+void storeMenuBar(const std::optional<QVariant> &value)
+{
+    if (value)
+        ASSERT_TRUE(AppSettings::setValue(QStringLiteral("menuBar"), *value));
+    else
+        AppSettings::remove(QStringLiteral("menuBar"));
+}
+
+class Scene : public ::testing::Test
+{
+protected:
+    Scene() { qapp.setQuitOnLastWindowClosed(false); }
+    ~Scene() override
+    {
+        if (!m_app)
+            return;
+        m_app.reset();
+        // The store's start-up work runs on in the background; it must not outlive
+        // the simulated Mac it works on.
+        AppModel::shared()->waitForEngine();
+        AppModel::shared()->waitForBackground();
+    }
+
+    // The application as the process entry starts it, with both scenes built.
+    ZorvekApp &launch()
+    {
+        m_app = std::make_unique<ZorvekApp>();
+        m_app->launch();
+        return *m_app;
+    }
+
+    // The view the window's root now hosts.
+    static QQuickItem *rootView(QQuickWindow *window)
+    {
+        auto *themed = window->findChild<QQuickItem *>(QStringLiteral("themedRoot"));
+        return themed ? themed->property("current").value<QQuickItem *>() : nullptr;
+    }
+
+    SimMac mac;
+    int argc = 1;
+    char name[8] = "scenes";
+    char *argv[1] = {name};
+    QApplication qapp{argc, argv};
+
+private:
+    std::unique_ptr<ZorvekApp> m_app;
+};
+
+// Closing the window with the menu-bar mode on or off.
+class SceneClose : public Scene, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
+TEST_F(Scene, DelegateQuitsWithTheLastWindowOnlyWhenTheMenuBarModeIsOff)
+{
+    struct Case { std::optional<QVariant> stored; bool terminates; };
+    const QList<Case> cases = {
+        {std::nullopt, false},
+        {true, false},
+        {false, true},
+        {QStringLiteral("no"), false},
+    };
+    AppDelegate delegate;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored->toString().toStdString() : "absent");
+        storeMenuBar(c.stored);
+        EXPECT_EQ(delegate.applicationShouldTerminateAfterLastWindowClosed(), c.terminates);
+    }
+}
+
+TEST_F(Scene, DelegateMakesTheApplicationRegularAtLaunchAndReopen)
+{
+    AppDelegate delegate;
+    Application &app = Application::shared();
+    app.setPolicy(Policy::prohibited);
+    delegate.applicationDidFinishLaunching();
+    EXPECT_EQ(app.policy(), Policy::regular);
+    EXPECT_EQ(app.activations(), 1);
+
+    for (bool visible : {false, true}) {
+        app.setPolicy(Policy::accessory);
+        EXPECT_TRUE(delegate.applicationShouldHandleReopen(visible));
+        EXPECT_EQ(app.policy(), Policy::regular);
+    }
+}
+
+TEST_F(Scene, MenuBarStateWritesTheSettingOnlyOnAChange)
+{
+    MenuBarState *state = launch().menuBar();
+    ASSERT_TRUE(state->value()) << "absent counts as on";
+    QSignalSpy changes(state, &MenuBarState::valueChanged);
+
+    state->setValue(true);
+    EXPECT_FALSE(AppSettings::value(QStringLiteral("menuBar")).isValid()) << "the same value stores nothing";
+    EXPECT_EQ(changes.count(), 0);
+
+    state->setValue(false);
+    EXPECT_EQ(AppSettings::value(QStringLiteral("menuBar")), QVariant(false));
+    EXPECT_EQ(changes.count(), 1);
+
+    // Written behind its back: setting the value it holds leaves the store alone.
+    ASSERT_TRUE(AppSettings::setValue(QStringLiteral("menuBar"), QStringLiteral("mark")));
+    state->setValue(false);
+    EXPECT_EQ(AppSettings::value(QStringLiteral("menuBar")), QVariant(QStringLiteral("mark")));
+    EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(Scene, LaunchOpensTheMainWindowAndTheMenuBarItem)
+{
+    ZorvekApp &app = launch();
+    QQuickWindow *window = app.mainWindow().window();
+    ASSERT_NE(window, nullptr) << app.mainWindow().error().toStdString();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->title(), "Zorvek");
+    EXPECT_EQ(window->size(), QSize(1440, 900));
+    EXPECT_EQ(window->minimumSize(), QSize(1200, 780));
+    QQuickItem *root = rootView(window);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->property("app").value<QObject *>(), app.model());
+    EXPECT_EQ(root->property("splash"), QVariant(true));
+    EXPECT_EQ(app.model(), AppModel::shared());
+    EXPECT_EQ(app.menuBar(), app.model()->menuBar());
+    EXPECT_EQ(Application::shared().policy(), Policy::regular);
+    EXPECT_TRUE(app.menuBarExtra().shown());
+    EXPECT_EQ(app.menuBarExtra().toolTip(), "Zorvek");
+    EXPECT_EQ(app.menuBarExtra().icon().deviceIndependentSize(), QSizeF(16, 22)) << "the symbol alone";
+}
+
+TEST_P(SceneClose, ClosingTheWindowFollowsTheMenuBarMode)
+{
+    const bool menuBar = GetParam();
+    storeMenuBar(menuBar);
+    ZorvekApp &app = launch();
+    ASSERT_NE(app.mainWindow().window(), nullptr);
+    app.mainWindow().window()->close();
+    settle();
+    EXPECT_EQ(app.mainWindow().window(), nullptr) << "a closed window is gone with its views";
+    EXPECT_EQ(Application::shared().policy(), menuBar ? Policy::accessory : Policy::regular);
+    EXPECT_EQ(Application::shared().terminating(), !menuBar);
+    EXPECT_EQ(app.menuBarExtra().shown(), menuBar);
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuBarMode, SceneClose, ::testing::Bool(),
+                         [](const auto &info) { return info.param ? "On" : "Off"; });
+
+TEST_F(Scene, ASecondStartReopensTheRunningWindow)
+{
+    SingleInstance instance(ZorvekApp::instanceName());
+    ASSERT_TRUE(instance.claim());
+    ZorvekApp &app = launch();
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &app, &ZorvekApp::reopen);
+    QQuickWindow *first = app.mainWindow().window();
+    ASSERT_NE(first, nullptr);
+    first->setGeometry(QRect(40, 50, 1300, 800));
+    first->close();
+    settle();
+    ASSERT_EQ(Application::shared().policy(), Policy::accessory);
+
+    // The program started again, as a user would start it.
+    QProcess second;
+    second.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), {});
+    QSignalSpy reopened(&instance, &SingleInstance::reopenRequested);
+    EXPECT_TRUE(reopened.wait(10000));
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardOutput().isEmpty());
+
+    QQuickWindow *again = app.mainWindow().window();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->geometry(), QRect(40, 50, 1300, 800)) << "it comes back where it was";
+    EXPECT_EQ(Application::shared().policy(), Policy::regular);
+    EXPECT_FALSE(Application::shared().terminating());
+}
+
+TEST_F(Scene, AThemeChangeRebuildsTheViewsInTheSameWindow)
+{
+    ZorvekApp &app = launch();
+    QQuickWindow *window = app.mainWindow().window();
+    ASSERT_NE(window, nullptr);
+    app.menuBarExtra().togglePanel();
+    QQuickWindow *panel = app.menuBarExtra().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->width(), 300);
+    auto *panelHost = panel->findChild<QQuickItem *>(QStringLiteral("themedPanel"));
+    ASSERT_NE(panelHost, nullptr);
+
+    const QRect geometry = window->geometry();
+    QPointer<QQuickItem> root = rootView(window);
+    QPointer<QQuickItem> panelView = panelHost->property("current").value<QQuickItem *>();
+    ASSERT_TRUE(root && panelView);
+    app.model()->setTheme(QStringLiteral("extreme"));
+    settle();
+
+    EXPECT_EQ(app.mainWindow().window(), window);
+    EXPECT_EQ(window->geometry(), geometry);
+    EXPECT_TRUE(root.isNull()) << "the old root view is gone";
+    QQuickItem *rebuilt = rootView(window);
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->property("splash"), QVariant(true));
+    EXPECT_TRUE(panelView.isNull());
+    EXPECT_NE(panelHost->property("current").value<QQuickItem *>(), nullptr);
+
+    app.menuBarExtra().togglePanel();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST_F(Scene, TheMenuBarItemFollowsTheMode)
+{
+    ZorvekApp &app = launch();
+    MenuBarExtra &extra = app.menuBarExtra();
+    ASSERT_TRUE(extra.inserted());
+    ASSERT_TRUE(extra.shown());
+
+    // Settings switches the mode off, then the user puts the item back.
+    app.menuBar()->setValue(false);
+    EXPECT_FALSE(extra.shown());
+    extra.setInserted(true);
+    EXPECT_TRUE(extra.shown());
+    EXPECT_EQ(AppSettings::value(QStringLiteral("menuBar")), QVariant(true));
+
+    // The user removes the item: the mode goes off, and the last window then quits.
+    extra.setInserted(false);
+    EXPECT_FALSE(app.menuBar()->value());
+    EXPECT_EQ(AppSettings::value(QStringLiteral("menuBar")), QVariant(false));
+    app.mainWindow().window()->close();
+    settle();
+    EXPECT_TRUE(Application::shared().terminating());
+}
+
+TEST_F(Scene, TheLabelIsDrawnIntoTheItemsIcon)
+{
+    const QImage symbolOnly = MenuBarExtra::drawLabel("bolt.horizontal.circle.fill", QString(), 2);
+    EXPECT_EQ(symbolOnly.size(), QSize(32, 44));
+    EXPECT_EQ(symbolOnly.deviceIndependentSize(), QSizeF(16, 22));
+    const QImage withText = MenuBarExtra::drawLabel("bolt.horizontal.circle.fill", "23% 54°", 2);
+    EXPECT_EQ(withText.height(), 44);
+    EXPECT_GT(withText.width(), symbolOnly.width() + 40);
+    // White where the symbol is drawn, transparent around it.
+    EXPECT_EQ(qAlpha(symbolOnly.pixel(0, 0)), 0);
+    int lit = 0;
+    for (int y = 0; y < symbolOnly.height(); ++y)
+        for (int x = 0; x < symbolOnly.width(); ++x)
+            lit += qAlpha(symbolOnly.pixel(x, y)) > 200 && qRed(symbolOnly.pixel(x, y)) > 200;
+    EXPECT_GT(lit, 50);
+}
