@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-image-formats-plugins qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-layouts
   qml6-module-qtquick-templates qml6-module-qtquick-window qml6-module-qtquick-shapes qml6-module-qtquick-dialogs
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript qml6-module-qt5compat-graphicaleffects
-  qml6-module-qttest qml6-module-qtquick-particles
+  qml6-module-qttest qml6-module-qtquick-particles qml6-module-qt-labs-folderlistmodel
   xvfb xauth libgl1-mesa-dri
   qtkeychain-qt6-dev dbus gnome-keyring libsecret-tools
   libsdl2-dev libplist++-dev libplist-dev libplist-utils libssl-dev openssl pkexec

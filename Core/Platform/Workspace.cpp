@@ -220,4 +220,14 @@ std::optional<RunningApplication> openApplication(const QString &bundlePath, QSt
     return RunningApplication{pid, bundle, facts.identifier, facts.regular};
 }
 
+bool openFile(const QString &path)
+{
+    return open(QStringLiteral("file"), path, QUrl::fromLocalFile(path));
+}
+
+bool openUrl(const QString &address)
+{
+    return open(QStringLiteral("url"), address, QUrl(address));
+}
+
 } // namespace Workspace

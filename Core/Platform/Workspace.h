@@ -49,4 +49,13 @@ bool openSettings(const QString &pane);
 // bundle has no executable or it cannot be started.
 std::optional<RunningApplication> openApplication(const QString &bundlePath, QString *error = nullptr);
 
+// Shows a file or folder of this machine (a local path, such as the data folder)
+// in the file manager; on a simulated Mac the request is recorded as {"kind":
+// "file"}. The result is the platform's answer to the request.
+bool openFile(const QString &path);
+
+// Opens a web address in the default browser; recorded as {"kind": "url"} on a
+// simulated Mac.
+bool openUrl(const QString &address);
+
 } // namespace Workspace

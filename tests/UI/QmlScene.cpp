@@ -9,10 +9,19 @@
 Q_IMPORT_QML_PLUGIN(ZorvekPlugin)
 
 QmlScene::QmlScene(const QByteArray &qml, QSize size)
+    : QmlScene(qml, QVariantMap(), size)
+{
+}
+
+QmlScene::QmlScene(const QByteArray &qml, const QVariantMap &initial, QSize size)
 {
     QQmlComponent component(&m_engine);
     component.setData("import QtQuick\nimport Zorvek\n" + qml, QUrl(QStringLiteral("qrc:/scene.qml")));
-    QObject *object = component.create();
+    if (component.isError()) {
+        m_error = component.errorString();
+        return;
+    }
+    QObject *object = component.createWithInitialProperties(initial);
     if (!object) {
         m_error = component.errorString();
         return;

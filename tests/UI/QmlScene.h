@@ -7,6 +7,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 
@@ -23,6 +24,8 @@ class QmlScene
 {
 public:
     explicit QmlScene(const QByteArray &qml, QSize size = QSize(600, 400));
+    // The root's properties are set before it completes (a store, a flag).
+    QmlScene(const QByteArray &qml, const QVariantMap &initial, QSize size);
     ~QmlScene();
 
     // Empty when the scene was built.

@@ -1,0 +1,75 @@
+#include "KeyedRows.h"
+
+#include <QSet>
+
+int KeyedRows::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+QVariant KeyedRows::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return QVariant();
+    const Row &row = m_rows[index.row()];
+    switch (role) {
+    case RowRole:
+        return row.value;
+    case KeyRole:
+        return row.key;
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> KeyedRows::roleNames() const
+{
+    return {{RowRole, "row"}, {KeyRole, "key"}};
+}
+
+void KeyedRows::replace(const QList<Row> &rows)
+{
+    const int before = count();
+    QSet<QString> keep;
+    for (const Row &r : rows)
+        keep.insert(r.key);
+    for (int i = count() - 1; i >= 0; --i) {
+        if (keep.contains(m_rows[i].key))
+            continue;
+        beginRemoveRows(QModelIndex(), i, i);
+        m_rows.removeAt(i);
+        endRemoveRows();
+    }
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row &want = rows[i];
+        if (i >= count() || m_rows[i].key != want.key) {
+            int found = -1;
+            for (int j = i + 1; j < count(); ++j)
+                if (m_rows[j].key == want.key) {
+                    found = j;
+                    break;
+                }
+            if (found < 0) {
+                beginInsertRows(QModelIndex(), i, i);
+                m_rows.insert(i, want);
+                endInsertRows();
+                continue;
+            }
+            beginMoveRows(QModelIndex(), found, found, QModelIndex(), i);
+            m_rows.move(found, i);
+            endMoveRows();
+        }
+        if (m_rows[i].value != want.value) {
+            m_rows[i].value = want.value;
+            emit dataChanged(index(i), index(i), {RowRole});
+        }
+    }
+    // Rows left over from repeated keys.
+    if (count() > rows.size()) {
+        beginRemoveRows(QModelIndex(), int(rows.size()), count() - 1);
+        m_rows.resize(rows.size());
+        endRemoveRows();
+    }
+    if (count() != before)
+        emit countChanged();
+}

@@ -1,0 +1,124 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Zorvek
+
+// The store's toast as a banner along the bottom of the page area. A new or
+// replacing toast, and a closed one, appear or vanish at once; only the timer's
+// removal slides the banner down and fades it.
+Item {
+    id: view
+    property AppModel app
+    // The widest the text may grow before it wraps.
+    property real maxTextWidth: 560
+    // The toast drawn: the store's, or the one leaving after its timer.
+    property var shown: app ? app.toast : undefined
+    property bool leaving: false
+    readonly property bool isError: shown !== undefined && shown !== null && shown.isError
+
+    implicitWidth: banner.width
+    implicitHeight: banner.height + 24
+    visible: shown !== undefined && shown !== null
+
+    ToastTimer {
+        id: timer
+        model: view.app
+        onExpiring: view.leaving = true
+    }
+    Connections {
+        target: view.app
+        function onToastChanged() {
+            if (view.app.toast !== undefined) {
+                leave.stop()
+                banner.offset = 0
+                banner.opacity = 1
+                view.leaving = false
+                view.shown = view.app.toast
+            } else if (view.leaving) {
+                view.leaving = false
+                leave.start()
+            } else {
+                leave.stop()
+                view.shown = undefined
+            }
+        }
+    }
+    SequentialAnimation {
+        id: leave
+        ParallelAnimation {
+            NumberAnimation { target: banner; property: "offset"; to: banner.height + 24; duration: 350; easing.type: Easing.InOutQuad }
+            NumberAnimation { target: banner; property: "opacity"; to: 0; duration: 350; easing.type: Easing.InOutQuad }
+        }
+        ScriptAction {
+            script: {
+                view.shown = undefined
+                banner.offset = 0
+                banner.opacity = 1
+            }
+        }
+    }
+
+    Item {
+        id: banner
+        objectName: "toastBanner"
+        property real offset: 0
+        width: row.width + 32
+        height: row.height + 24
+        y: offset
+
+        DropShadow {
+            anchors.fill: face
+            source: face
+            transparentBorder: true
+            radius: 20
+            samples: 41
+            color: Qt.rgba(0, 0, 0, 0.5)
+        }
+        Rectangle {
+            id: face
+            anchors.fill: parent
+            radius: 12
+            color: Qt.rgba(11 / 255, 15 / 255, 9 / 255, 0.97)
+            border.width: 1
+            border.color: Theme.alpha(view.isError ? Theme.high : Theme.accent, 0.4)
+        }
+        Row {
+            id: row
+            x: 16
+            y: 12
+            spacing: 10
+
+            SymbolIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: view.isError ? "exclamationmark.triangle.fill" : "checkmark.circle.fill"
+                size: 14
+                color: view.isError ? Theme.high : Theme.accent
+            }
+            Text {
+                id: message
+                objectName: "toastText"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, view.maxTextWidth)
+                text: view.visible ? view.shown.text : ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                font: ZorFont.get("IBMPlexSans-Medm", 13)
+                color: Theme.text
+            }
+            SymbolIcon {
+                id: close
+                objectName: "toastClose"
+                anchors.verticalCenter: parent.verticalCenter
+                symbol: "xmark"
+                size: 10
+                color: Theme.textMuted
+                MouseArea {
+                    anchors.fill: parent
+                    anchors.margins: -6
+                    onClicked: view.app.toast = undefined
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,375 @@
+// The main window driven like a user: clicks in a real scene over a real store on
+// a simulated Mac.
+#include "ShellScene.h"
+#include "TagKind.h"
+#include "Theme.h"
+
+#include "System/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QPointer>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kCatalog = R"([
+  {id: 'dock', name: 'Hide the Dock', description: 'Slides the Dock away.', category: 'Interface',
+   recommended: true, why: 'More room for the game.',
+   actions: [{type: 'defaults', domain: 'com.apple.dock', key: 'autohide', value: true}]},
+  {id: 'keys', name: 'Fast key repeat', description: 'Keys repeat sooner.', category: 'Input',
+   actions: [{type: 'defaults', domain: 'NSGlobalDomain', key: 'KeyRepeat', value: 2}]},
+  {id: 'risky', name: 'No hibernation', description: 'd', category: 'Power', risk: 'high',
+   caution: 'A flat battery loses open work.',
+   actions: [{type: 'defaults', domain: 'com.apple.power', key: 'hibernate', value: false}]},
+  {id: 'ask', name: 'No Bonjour', description: 'Stops Bonjour adverts.', category: 'Network', risk: 'medium',
+   caution: 'Printers may vanish.', confirm: 'Other devices will not see this Mac. Go on?',
+   actions: [{type: 'defaults', domain: 'com.apple.mdns', key: 'quiet', value: true}]},
+  {id: 'desk', name: 'Desktop only', description: 'd', category: 'Power', requires: ['desktop'],
+   actions: [{type: 'defaults', domain: 'com.apple.power', key: 'desk', value: true}]},
+  {id: 'broken', name: 'Broken', description: 'd', category: 'Gaming',
+   actions: [{type: 'shell', apply: 'echo nope >&2; exit 3', check: 'false'}]},
+])";
+
+bool applied(ShellScene &s, const char *id)
+{
+    return s.world.item(QString::fromLatin1(id)).applied;
+}
+
+QString text(ShellScene &s, const QString &path)
+{
+    QQuickItem *i = s.item(path);
+    return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(path);
+}
+
+void type(ShellScene &s, const char *keys)
+{
+    for (const char *k = keys; *k; ++k)
+        QTest::keyClick(&s.scene().window(), *k);
+}
+
+} // namespace
+
+TEST(ShellWindow, SidebarFollowsTheCatalog)
+{
+    ShellScene s(kCatalog);
+    EXPECT_EQ(s.item("nav-tweaks-All/count")->property("text").toString(), "6");
+    EXPECT_EQ(s.item("nav-monitor/count"), nullptr);
+    EXPECT_EQ(s.item("nav-settings/count"), nullptr);
+    // The known categories first, in their order.
+    const QStringList order = {"Gaming", "Input", "Interface", "Power", "Network"};
+    qreal y = -1;
+    for (const QString &category : order) {
+        QQuickItem *entry = s.item("nav-tweaks-" + category);
+        ASSERT_NE(entry, nullptr) << category.toStdString();
+        EXPECT_GT(entry->y(), y) << category.toStdString();
+        y = entry->y();
+    }
+    EXPECT_EQ(text(s, "nav-tweaks-Power/count"), "2");
+    EXPECT_EQ(text(s, "appliedLine"), "0 of 6 tweaks applied");
+
+    s.world.run({"keys"}, true);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "appliedLine") == "1 of 6 tweaks applied"; }));
+    EXPECT_NEAR(s.item("appliedBar")->property("value").toDouble(), 1.0 / 6, 1e-9);
+}
+
+TEST(ShellWindow, EveryVisitBuildsThePageAfresh)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.click("nav-tweaks-Power"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-tweaks-Power") != nullptr; }));
+    QPointer<QQuickItem> first = s.page();
+    EXPECT_EQ(text(s, "page-tweaks-Power/title"), "Power");
+
+    ASSERT_TRUE(s.click("nav-tweaks-Input"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-tweaks-Input") != nullptr; }));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return first.isNull(); }));
+    EXPECT_EQ(s.app().page(), Page::tweaksPage("Input"));
+
+    ASSERT_TRUE(s.click("nav-tweaks-Power"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-tweaks-Power") != nullptr; }));
+    EXPECT_NE(s.page(), first.data());
+
+    // A page of a later part: its entry opens an empty page area.
+    ASSERT_TRUE(s.click("nav-crashes"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-crashes") != nullptr; }));
+    EXPECT_EQ(s.app().page(), Page(Page::crashes));
+    EXPECT_TRUE(s.item("nav-crashes")->property("selected").toBool());
+    EXPECT_FALSE(s.item("nav-tweaks-Power")->property("selected").toBool());
+}
+
+TEST(ShellWindow, SettingsFromTheListOrTheGear)
+{
+    ShellScene s(kCatalog);
+    for (const char *control : {"settingsButton", "nav-settings"}) {
+        s.app().open("monitor");
+        ASSERT_TRUE(s.click(control)) << control;
+        EXPECT_EQ(s.app().page(), Page(Page::settings)) << control;
+        EXPECT_TRUE(s.item("nav-settings")->property("selected").toBool());
+        EXPECT_TRUE(s.item("settingsButton")->property("active").toBool());
+    }
+}
+
+TEST(ShellWindow, DataFolderOpensThroughTheWorkspace)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.click("openDataFolder"));
+    ASSERT_TRUE(s.open("history"));
+    ASSERT_TRUE(s.click("page-history/openDataFolder"));
+    const QJsonObject request{{"kind", "file"}, {"target", Paths::support()}};
+    EXPECT_EQ(s.world.mac.state("opened").value("opened").toArray(), QJsonArray({request, request}));
+}
+
+TEST(ShellWindow, RiskyTweaksAskFirst)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    struct Case { const char *id; const char *title; const char *message; };
+    for (const Case c : {Case{"risky", "No hibernation", "A flat battery loses open work."},
+                         Case{"ask", "No Bonjour", "Other devices will not see this Mac. Go on?"}}) {
+        const QString card = QStringLiteral("card-") + c.id + "/switch";
+        ASSERT_TRUE(s.click(card)) << c.id;
+        ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("alert") != nullptr; })) << c.id;
+        EXPECT_EQ(text(s, "alert/alertTitle"), c.title);
+        EXPECT_EQ(text(s, "alert/alertMessage"), c.message);
+
+        ASSERT_TRUE(s.click("alert/alertCancel"));
+        EXPECT_FALSE(s.app().confirming().has_value());
+        EXPECT_EQ(s.item("alert"), nullptr);
+        s.world.settle();
+        EXPECT_FALSE(applied(s, c.id));
+
+        ASSERT_TRUE(s.click(card));
+        ASSERT_TRUE(s.click("alert/alertApply"));
+        EXPECT_FALSE(s.app().confirming().has_value());
+        EXPECT_TRUE(ShellScene::waitFor([&] { return applied(s, c.id); })) << c.id;
+    }
+    // Switching an applied risky tweak off asks nothing.
+    ASSERT_TRUE(s.click("card-risky/switch"));
+    EXPECT_FALSE(s.app().confirming().has_value());
+    EXPECT_TRUE(ShellScene::waitFor([&] { return !applied(s, "risky"); }));
+}
+
+TEST(ShellWindow, ToastClosesAtOnceAndMascotOpensTheAskPlace)
+{
+    ShellScene s(kCatalog);
+    s.app().setToast(Toast::error("Could not apply."));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("toastText") != nullptr; }));
+    EXPECT_EQ(text(s, "toastText"), "Could not apply.");
+    ASSERT_TRUE(s.click("toastClose"));
+    EXPECT_FALSE(s.app().toast().has_value());
+    EXPECT_EQ(s.item("toast"), nullptr);
+
+    const qreal wide = s.item("pageArea")->width();
+    ASSERT_TRUE(s.click("mascotButton"));
+    EXPECT_TRUE(s.app().zorOpen());
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("mascot") == nullptr; }));
+    EXPECT_DOUBLE_EQ(s.item("pageArea")->width(), wide - 390);
+    s.app().setZorOpen(false);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("mascot") != nullptr; }));
+    EXPECT_DOUBLE_EQ(s.item("pageArea")->width(), wide);
+}
+
+TEST(ShellWindow, PillsAndSearchFilterTheList)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    const auto rows = [&] { return s.item("tweakList")->property("count").toInt(); };
+    EXPECT_EQ(rows(), 6);
+
+    ASSERT_TRUE(s.click("pillHigh"));
+    ASSERT_TRUE(s.click("pillHigh"));
+    EXPECT_EQ(s.app().riskFilterText(), "high");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return rows() == 1; }));
+    ASSERT_TRUE(s.click("pillAll"));
+    EXPECT_EQ(s.app().riskFilterText(), "");
+    ASSERT_TRUE(s.click("pillRecommended"));
+    EXPECT_TRUE(s.app().onlyRecommended());
+    EXPECT_TRUE(ShellScene::waitFor([&] { return rows() == 1; }));
+    ASSERT_TRUE(s.click("pillRecommended"));
+
+    ASSERT_TRUE(s.click("search"));
+    type(s, "  BONJOUR");
+    EXPECT_EQ(s.app().search(), "  BONJOUR");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return rows() == 1; }));
+    type(s, "x");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("empty") != nullptr; }));
+}
+
+TEST(ShellWindow, DriftBannerAppliesAgainAndUnfitCardsAreDisabled)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    EXPECT_EQ(s.item("drift"), nullptr);
+    s.world.run({"dock"}, true);
+    ASSERT_EQ(s.world.mac.tool("defaults", {"write", "com.apple.dock", "autohide", "-bool", "false"}).status, 0);
+    s.app().refresh();
+    s.world.settle();
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("drift") != nullptr; }));
+    EXPECT_EQ(text(s, "drift/driftLine"), "1 tweak was changed back");
+    EXPECT_EQ(text(s, "drift/driftNames"), "Hide the Dock");
+    ASSERT_TRUE(s.click("drift/applyAgain"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("drift") == nullptr; }));
+    EXPECT_TRUE(applied(s, "dock"));
+
+    QQuickItem *desk = s.item("card-desk");
+    ASSERT_NE(desk, nullptr);
+    EXPECT_DOUBLE_EQ(desk->opacity(), 0.6);
+    EXPECT_TRUE(s.item("card-desk/switch")->property("disabled").toBool());
+    EXPECT_TRUE(s.item("card-desk/unfit") != nullptr);
+    ASSERT_TRUE(s.click("card-desk/switch"));
+    s.world.settle();
+    EXPECT_TRUE(s.app().busy().isEmpty());
+    EXPECT_FALSE(applied(s, "desk"));
+}
+
+TEST(ShellWindow, HistoryShowsEveryChangeOrSaysNothingChanged)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.open("history"));
+    EXPECT_NE(s.item("emptyHistory"), nullptr);
+    EXPECT_EQ(s.item("historyList"), nullptr);
+
+    s.world.run({"broken"}, true);
+    s.world.run({"dock"}, true);
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("entry-1") != nullptr; }));
+    EXPECT_EQ(s.item("emptyHistory"), nullptr);
+    EXPECT_EQ(text(s, "entry-0/title"), "Hide the Dock");
+    EXPECT_EQ(text(s, "entry-0/kind/label"), "APPLIED");
+    EXPECT_EQ(s.item("entry-0/kind")->property("kind").toInt(), TagKind::Filled);
+    EXPECT_EQ(text(s, "entry-0/line/target"), "com.apple.dock \u203A autohide");
+    EXPECT_EQ(text(s, "entry-0/line/before"), "0");
+    EXPECT_EQ(text(s, "entry-0/line/after"), "1");
+    EXPECT_EQ(s.item("entry-0/line/after")->property("color").value<QColor>(), Theme::role(Palette::accent));
+    EXPECT_EQ(s.item("entry-0/error"), nullptr);
+    EXPECT_EQ(text(s, "entry-1/kind/label"), "APPLIED \u00B7 FAILED");
+    EXPECT_EQ(s.item("entry-1/kind")->property("kind").toInt(), TagKind::Outline);
+    EXPECT_FALSE(text(s, "entry-1/error").isEmpty());
+}
+
+struct SplashCase
+{
+    const char *name;
+    bool splash;
+    const char *setting; // "showSplash", when stored
+    bool shown;
+};
+
+void PrintTo(const SplashCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ShellSplash : public ::testing::TestWithParam<SplashCase>
+{
+};
+
+TEST_P(ShellSplash, CoversTheWindowOnlyWhenAskedAndAllowed)
+{
+    const SplashCase c = GetParam();
+    ShellScene s(kCatalog, c.splash, [&](SimMac &mac) {
+        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "off"}).status, 0);
+        if (c.setting) {
+            ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "showSplash", "-bool", c.setting}).status, 0);
+        }
+    });
+    EXPECT_EQ(s.item("splash") != nullptr, c.shown);
+    // With motion off: 0.6 s, then a 0.45 s fade.
+    QTest::qWait(400);
+    EXPECT_EQ(s.item("splash") != nullptr, c.shown);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("splash") == nullptr; }));
+    // The wait runs its course whether or not the splash is drawn.
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.scene().root()->property("showSplash").toBool() != c.splash; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(, ShellSplash,
+                         ::testing::Values(SplashCase{"Window", true, nullptr, true},
+                                           SplashCase{"Snapshot", false, nullptr, false},
+                                           SplashCase{"SettingOff", true, "false", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ShellWindow, ProfilePanelsHandTheChosenFileToTheStore)
+{
+    ShellScene s(kCatalog);
+    QDir().mkpath(s.world.mac.home() + "/Documents");
+    QObject *save = s.scene().root()->findChild<QObject *>("profileSave");
+    ASSERT_NE(save, nullptr);
+    s.app().exportProfile();
+    ASSERT_TRUE(ShellScene::waitFor([&] { return save->property("visible").toBool(); }));
+    EXPECT_EQ(save->property("selectedFile").toUrl().toLocalFile(),
+              s.world.mac.home() + "/Documents/Zorvek profile.json");
+    QMetaObject::invokeMethod(save, "accept");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.world.toastText() == "Profile saved with 0 tweaks."; }))
+        << s.world.toastText().toStdString();
+    EXPECT_TRUE(QFile::exists(s.world.mac.home() + "/Documents/Zorvek profile.json"));
+}
+
+TEST(ShellWindow, HoverFillsOnlyEntriesThatAreNotSelected)
+{
+    ShellScene s(kCatalog);
+    const auto fill = [&](const char *entry) {
+        return s.item(QString::fromLatin1(entry) + "/hoverFill", false)->opacity();
+    };
+    for (const char *entry : {"nav-health", "nav-monitor"}) {
+        QQuickItem *i = s.item(entry);
+        QTest::mouseMove(&s.scene().window(), i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
+        QTest::qWait(250);
+    }
+    EXPECT_DOUBLE_EQ(fill("nav-health"), 0);
+    EXPECT_DOUBLE_EQ(fill("nav-monitor"), 0) << "the selected entry";
+    QQuickItem *health = s.item("nav-health");
+    QTest::mouseMove(&s.scene().window(), health->mapToScene(QPointF(health->width() / 2, 8)).toPoint());
+    QTest::qWait(250);
+    EXPECT_DOUBLE_EQ(fill("nav-health"), 1);
+}
+
+TEST(ShellWindow, OnlyTheFirstFourteenRowsRise)
+{
+    ShellScene s(QByteArray(), false, [](SimMac &mac) {
+        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "on"}).status, 0);
+    });
+    s.app().open("tweaks", "All");
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("row-0/rise") != nullptr; }));
+    EXPECT_LT(s.item("row-0/rise")->property("progress").toReal(), 1);
+    QQuickItem *list = s.item("tweakList");
+    list->setProperty("contentY", 1800);
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("row-15/rise") != nullptr; }));
+    EXPECT_EQ(s.item("row-15/rise")->property("progress").toReal(), 1);
+    // Rows built again after the entrance, scrolled back into view, stay at rest.
+    QTest::qWait(900);
+    list->setProperty("contentY", 0);
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("row-0/rise") != nullptr; }));
+    EXPECT_EQ(s.item("row-0/rise")->property("progress").toReal(), 1);
+}
+
+// What the issue's user does, with the shipped catalog on the default simulated Mac.
+TEST(ShellWindow, ApplyWithTheMouseSeeItInTheHistoryThenUndo)
+{
+    ShellScene s;
+    const auto autohide = [&] { return s.world.mac.defaultsRead("com.apple.dock", "autohide"); };
+    const QString before = autohide();
+    ASSERT_NE(before, "1");
+
+    ASSERT_TRUE(s.click("nav-tweaks-Interface"));
+    ASSERT_TRUE(s.click("card-dock-autohide/switch"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "toastText") == "Hide the Dock automatically applied."; }))
+        << text(s, "toastText").toStdString();
+    EXPECT_TRUE(ShellScene::waitFor([&] { return autohide() == "1"; }));
+
+    ASSERT_TRUE(s.click("nav-history"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "entry-0/title") == "Hide the Dock automatically"; }));
+    EXPECT_EQ(text(s, "entry-0/kind/label"), "APPLIED");
+
+    ASSERT_TRUE(s.click("nav-tweaks-Interface"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("card-dock-autohide/switch")->property("isOn").toBool(); }));
+    ASSERT_TRUE(s.click("card-dock-autohide/switch"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "toastText") == "Hide the Dock automatically undone."; }));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return autohide() == before; }));
+
+    ASSERT_TRUE(s.click("nav-history"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "entry-0/kind/label") == "REVERTED"; }));
+    EXPECT_EQ(text(s, "entry-1/kind/label"), "APPLIED");
+}
