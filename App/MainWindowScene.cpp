@@ -46,7 +46,7 @@ void MainWindowScene::build()
     QQmlComponent component(&m_engine, AppViews::own(QStringLiteral("MainWindow")));
     const QVariantMap properties{
         {QStringLiteral("app"), QVariant::fromValue<QObject *>(m_model)},
-        {QStringLiteral("root"), AppViews::moduleOr(QStringLiteral("RootView"), QStringLiteral("RootPlaceholder"))},
+        {QStringLiteral("root"), AppViews::module(QStringLiteral("RootView"))},
     };
     QObject *object = component.createWithInitialProperties(properties);
     m_error.clear();
