@@ -124,6 +124,7 @@ Item {
             implicitHeight: errorText.implicitHeight + 28
             Text {
                 id: errorText
+                objectName: "errorText"
                 width: parent.width
                 text: "The tweak catalog could not be loaded: " + page.app.loadError
                 textFormat: Text.PlainText
