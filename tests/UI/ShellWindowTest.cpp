@@ -396,3 +396,20 @@ TEST(ShellWindow, AToastShowsAtMostThreeLines)
     EXPECT_EQ(s.item("toastText")->property("lineCount").toInt(), 3);
     EXPECT_TRUE(s.item("toastText")->property("truncated").toBool());
 }
+
+TEST(ShellWindow, BatchButtonsApplyTheRecommendedAndRestoreAll)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    EXPECT_FALSE(s.item("restoreAll")->isEnabled());
+    ASSERT_TRUE(s.click("applyRecommended"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return applied(s, "dock"); }));
+    EXPECT_EQ(s.world.toastText(), "Hide the Dock applied.");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return !s.item("applyRecommended")->isEnabled(); }))
+        << "nothing recommended is left to apply";
+
+    s.world.run({"keys"}, true);
+    ASSERT_TRUE(s.click("restoreAll"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return !applied(s, "dock") && !applied(s, "keys"); }));
+    EXPECT_EQ(s.world.toastText(), "2 tweaks undone.");
+}

@@ -76,7 +76,6 @@ Item {
             spacing: 10
 
             SearchField {
-                id: search
                 objectName: "search"
                 prompt: "Search tweaks"
                 text: page.app.search
