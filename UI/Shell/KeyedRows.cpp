@@ -27,6 +27,24 @@ QHash<int, QByteArray> KeyedRows::roleNames() const
     return {{RowRole, "row"}, {KeyRole, "key"}};
 }
 
+void KeyedRows::setModel(AppModel *model)
+{
+    if (model == m_model)
+        return;
+    if (m_model)
+        disconnect(m_model, nullptr, this, nullptr);
+    m_model = model;
+    if (m_model)
+        watch(m_model);
+    update();
+    emit modelChanged();
+}
+
+void KeyedRows::update()
+{
+    replace(m_model ? rowsOf(*m_model) : QList<Row>());
+}
+
 void KeyedRows::replace(const QList<Row> &rows)
 {
     const int before = count();

@@ -1,16 +1,20 @@
 #pragma once
 
+#include "AppModel.h"
+
 #include <QAbstractListModel>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
-// A list model whose rows carry an identity. A new list is applied as removals,
-// moves, inserts and changes, so that the rows that stay keep their delegates
-// (and their state and animations) while the list is refreshed.
+// A list of the store's, one row per identity. Each change of the store is applied
+// as removals, moves, inserts and changes, so that the rows that stay keep their
+// delegates (and their state and animations) while the list is refreshed.
 class KeyedRows : public QAbstractListModel
 {
     Q_OBJECT
+    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -28,15 +32,26 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    AppModel *model() const { return m_model; }
+    void setModel(AppModel *model);
+    Q_SIGNAL void modelChanged();
+
     int count() const { return int(m_rows.size()); }
     Q_SIGNAL void countChanged();
 
     const QList<Row> &rows() const { return m_rows; }
 
 protected:
+    // Connects the store's signals after which the rows are read again to update().
+    virtual void watch(AppModel *model) = 0;
+    // The rows as the store holds them now.
+    virtual QList<Row> rowsOf(const AppModel &model) const = 0;
+    void update();
+
+private:
     // Makes the model hold `rows`, in their order.
     void replace(const QList<Row> &rows);
 
-private:
+    QPointer<AppModel> m_model;
     QList<Row> m_rows;
 };

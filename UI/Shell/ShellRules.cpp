@@ -53,6 +53,12 @@ QString ShellRules::pageIdentity(const QVariant &page) const
     return PageRoute::identity(page.value<Page>());
 }
 
+QString ShellRules::pageIdentityOf(const QString &name, const QString &category) const
+{
+    const std::optional<Page> page = Page::fromName(name, category);
+    return page ? PageRoute::identity(*page) : QString();
+}
+
 QString ShellRules::alertMessage(const QVariant &item) const
 {
     const TweakItem tweak = itemOf(item);

@@ -28,6 +28,9 @@ class ShellRules : public QObject
 public:
     // The page router's identity of a Page.
     Q_INVOKABLE QString pageIdentity(const QVariant &page) const;
+    // The same for a page named by its case ("windowsGames"; "tweaks" with a
+    // category); empty for a name that is none.
+    Q_INVOKABLE QString pageIdentityOf(const QString &name, const QString &category = QString()) const;
 
     // The confirmation alert's message for a TweakItem.
     Q_INVOKABLE QString alertMessage(const QVariant &item) const;

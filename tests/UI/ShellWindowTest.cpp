@@ -373,3 +373,43 @@ TEST(ShellWindow, ApplyWithTheMouseSeeItInTheHistoryThenUndo)
     EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "entry-0/kind/label") == "REVERTED"; }));
     EXPECT_EQ(text(s, "entry-1/kind/label"), "APPLIED");
 }
+
+TEST(ShellWindow, ACatalogThatDoesNotLoadShowsItsErrorAndNothingToDo)
+{
+    ShellScene s("[{id: 'x', name:");
+    ASSERT_FALSE(s.app().loadErrorText().isEmpty());
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    EXPECT_EQ(text(s, "loadError/errorText"), "The tweak catalog could not be loaded: " + s.app().loadErrorText());
+    EXPECT_NE(s.item("empty"), nullptr);
+    EXPECT_FALSE(s.item("restoreAll")->isEnabled());
+    EXPECT_FALSE(s.item("applyRecommended")->isEnabled());
+    EXPECT_TRUE(s.item("refresh")->isEnabled());
+    EXPECT_EQ(text(s, "appliedLine"), "0 of 0 tweaks applied");
+    EXPECT_EQ(text(s, "nav-tweaks-All/count"), "0");
+}
+
+TEST(ShellWindow, AToastShowsAtMostThreeLines)
+{
+    ShellScene s(kCatalog);
+    s.app().setToast(Toast::plain("one\ntwo\nthree\nfour\nfive"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("toastText") != nullptr; }));
+    EXPECT_EQ(s.item("toastText")->property("lineCount").toInt(), 3);
+    EXPECT_TRUE(s.item("toastText")->property("truncated").toBool());
+}
+
+TEST(ShellWindow, BatchButtonsApplyTheRecommendedAndRestoreAll)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    EXPECT_FALSE(s.item("restoreAll")->isEnabled());
+    ASSERT_TRUE(s.click("applyRecommended"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return applied(s, "dock"); }));
+    EXPECT_EQ(s.world.toastText(), "Hide the Dock applied.");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return !s.item("applyRecommended")->isEnabled(); }))
+        << "nothing recommended is left to apply";
+
+    s.world.run({"keys"}, true);
+    ASSERT_TRUE(s.click("restoreAll"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return !applied(s, "dock") && !applied(s, "keys"); }));
+    EXPECT_EQ(s.world.toastText(), "2 tweaks undone.");
+}

@@ -76,7 +76,6 @@ Item {
             spacing: 10
 
             SearchField {
-                id: search
                 objectName: "search"
                 prompt: "Search tweaks"
                 text: page.app.search
@@ -124,6 +123,7 @@ Item {
             implicitHeight: errorText.implicitHeight + 28
             Text {
                 id: errorText
+                objectName: "errorText"
                 width: parent.width
                 text: "The tweak catalog could not be loaded: " + page.app.loadError
                 textFormat: Text.PlainText

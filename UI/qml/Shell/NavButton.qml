@@ -46,7 +46,7 @@ Item {
         Text {
             id: label
             objectName: "title"
-            width: row.width - 20 - row.spacing - (number.visible ? number.width + Math.max(4, row.spacing) : 0)
+            width: row.width - 20 - row.spacing - (number.visible ? number.width + row.spacing : 0)
             text: root.title
             textFormat: Text.PlainText
             elide: Text.ElideRight

@@ -81,7 +81,6 @@ Item {
                     height: pageArea.height
 
                     Loader {
-                        id: page
                         anchors.fill: parent
                         Component.onCompleted: {
                             const file = root.pageFile(entrance.modelData)

@@ -37,8 +37,7 @@ Rectangle {
         // The page's case name and, for the Tweaks page, its category.
         property string page
         property string category
-        readonly property string identity: page === "tweaks" ? "tweaks-" + category
-                                         : page === "windowsGames" ? "windows" : page
+        readonly property string identity: ShellRules.pageIdentityOf(page, category)
         objectName: "nav-" + identity
         selected: sidebar.current === identity
         onSelectedChanged: if (selected) sidebar.selectedEntry = entry
