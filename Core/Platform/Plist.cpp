@@ -98,22 +98,48 @@ QVariant toVariant(plist_t node)
     }
 }
 
-plist_t fromVariant(const QVariant &v)
+// The property-list type a QVariant is written as.
+enum class Kind { Boolean, Integer, Real, Date, Data, Array, Dictionary, String };
+
+Kind kindOf(const QVariant &v)
 {
     switch (v.typeId()) {
     case QMetaType::Bool:
-        return plist_new_bool(v.toBool());
+        return Kind::Boolean;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Long:
     case QMetaType::ULong:
-        return plist_new_uint(uint64_t(v.toLongLong()));
+        return Kind::Integer;
     case QMetaType::Double:
     case QMetaType::Float:
+        return Kind::Real;
+    case QMetaType::QDateTime:
+        return Kind::Date;
+    case QMetaType::QByteArray:
+        return Kind::Data;
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+        return Kind::Array;
+    case QMetaType::QVariantMap:
+        return Kind::Dictionary;
+    default:
+        return Kind::String;
+    }
+}
+
+plist_t fromVariant(const QVariant &v)
+{
+    switch (kindOf(v)) {
+    case Kind::Boolean:
+        return plist_new_bool(v.toBool());
+    case Kind::Integer:
+        return plist_new_uint(uint64_t(v.toLongLong()));
+    case Kind::Real:
         return plist_new_real(v.toDouble());
-    case QMetaType::QDateTime: {
+    case Kind::Date: {
         const qint64 ms = v.toDateTime().toMSecsSinceEpoch() - kMacEpoch * 1000;
         qint64 sec = ms / 1000;
         qint64 rem = ms % 1000;
@@ -123,27 +149,27 @@ plist_t fromVariant(const QVariant &v)
         }
         return plist_new_date(int32_t(sec), int32_t(rem * 1000));
     }
-    case QMetaType::QByteArray: {
+    case Kind::Data: {
         const QByteArray b = v.toByteArray();
         return plist_new_data(b.constData(), uint64_t(b.size()));
     }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
+    case Kind::Array: {
         plist_t arr = plist_new_array();
         for (const QVariant &item : v.toList())
             plist_array_append_item(arr, fromVariant(item));
         return arr;
     }
-    case QMetaType::QVariantMap: {
+    case Kind::Dictionary: {
         plist_t dict = plist_new_dict();
         const QVariantMap map = v.toMap();
         for (auto it = map.cbegin(); it != map.cend(); ++it)
             plist_dict_set_item(dict, it.key().toUtf8().constData(), fromVariant(it.value()));
         return dict;
     }
-    default:
-        return plist_new_string(v.toString().toUtf8().constData());
+    case Kind::String:
+        break;
     }
+    return plist_new_string(v.toString().toUtf8().constData());
 }
 
 } // namespace
@@ -206,31 +232,25 @@ bool writeFile(const QString &path, const QVariant &value)
 
 QString typeName(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
+    switch (kindOf(v)) {
+    case Kind::Boolean:
         return QStringLiteral("boolean");
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
+    case Kind::Integer:
         return QStringLiteral("integer");
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case Kind::Real:
         return QStringLiteral("float");
-    case QMetaType::QDateTime:
+    case Kind::Date:
         return QStringLiteral("date");
-    case QMetaType::QByteArray:
+    case Kind::Data:
         return QStringLiteral("data");
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList:
+    case Kind::Array:
         return QStringLiteral("array");
-    case QMetaType::QVariantMap:
+    case Kind::Dictionary:
         return QStringLiteral("dictionary");
-    default:
-        return QStringLiteral("string");
+    case Kind::String:
+        break;
     }
+    return QStringLiteral("string");
 }
 
 } // namespace Plist

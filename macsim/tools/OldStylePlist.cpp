@@ -78,26 +78,14 @@ QString quoted(const QString &s)
     return out + QLatin1Char('"');
 }
 
-// A scalar inside a collection.
+// A scalar inside a collection: as at the top level, quoted where needed
+// (truth values and data never are).
 QString inner(const QVariant &v)
 {
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::QDateTime:
-        return quoted(dateText(v.toDateTime()));
-    case QMetaType::QByteArray:
-        return dataText(v.toByteArray());
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return quoted(numberText(v));
-    default:
-        return quoted(v.toString());
-    }
+    const int t = v.typeId();
+    if (t == QMetaType::Bool || t == QMetaType::QByteArray)
+        return OldStylePlist::scalar(v);
+    return quoted(OldStylePlist::scalar(v));
 }
 
 QString block(const QVariant &v, int content, int close);
