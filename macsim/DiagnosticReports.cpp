@@ -44,7 +44,10 @@ void layout(const MacSim::InitContext &ctx)
         if (!source.open(QIODevice::ReadOnly))
             continue;
         const QDateTime written = now.addSecs(-qint64(s.hoursAgo) * 3600);
-        const QString name = QString::fromUtf8(s.name).arg(written.toString(QStringLiteral("yyyy-MM-dd-HHmmss")), host);
+        // Not every name carries the host, so fill the fields by hand rather than with arg().
+        const QString name = QString::fromUtf8(s.name)
+                                 .replace(QLatin1String("%1"), written.toString(QStringLiteral("yyyy-MM-dd-HHmmss")))
+                                 .replace(QLatin1String("%2"), host);
         QFile target((s.system ? systemFolder : userFolder) + QLatin1Char('/') + name);
         if (!target.open(QIODevice::WriteOnly))
             continue;
