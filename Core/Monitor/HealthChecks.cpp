@@ -3,8 +3,8 @@
 #include "Monitor/Sensors.h"
 #include "Platform/HostStatistics.h"
 #include "System/HardwareChecks.h"
+#include "System/PowerSettings.h"
 #include "System/Shell.h"
-#include "Tweaks/PmsetAction.h"
 
 #include <cstdio>
 
@@ -194,7 +194,7 @@ Readings measure(const SystemProfile &profile, const HardwareDetails &hardware, 
     r.rosetta = hardware.rosetta;
     r.hasLowPowerMode = profile.pmsetKeys.contains(QStringLiteral("lowpowermode"));
     if (r.hasLowPowerMode)
-        r.power = PmsetAction::current();
+        r.power = PowerSettings::current();
     return r;
 }
 

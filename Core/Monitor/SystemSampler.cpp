@@ -1,14 +1,13 @@
 #include "Monitor/SystemSampler.h"
 
 #include "Monitor/Sensors.h"
+#include "Platform/Application.h"
 #include "Platform/HostStatistics.h"
 #include "System/Shell.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -53,17 +52,6 @@ std::optional<double> rangeLoad(const QList<SystemSampler::Ticks> &now, const QL
     return percent(sum);
 }
 
-// Windows that can become the main window: normal top-level windows, not the
-// menu-bar panel, popups or tool windows. Without a GUI there are none.
-bool mainWindowVisible()
-{
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return false;
-    const QWindowList windows = QGuiApplication::topLevelWindows();
-    return std::any_of(windows.begin(), windows.end(),
-                       [](const QWindow *w) { return w->isVisible() && w->type() == Qt::Window; });
-}
-
 SystemSampler::Ticks ticksOf(const HostStatistics::CpuLoad &load)
 {
     const quint64 busy = load.user + load.system + load.nice;
@@ -85,7 +73,7 @@ SystemSampler::Readers SystemSampler::Readers::system()
     r.thermal = &ThermalState::current;
     r.uptime = [] { return HostStatistics::system().uptime(); };
     r.physicalMemory = [] { return double(HostStatistics::system().physicalMemory()); };
-    r.windowVisible = &mainWindowVisible;
+    r.windowVisible = [] { return Application::shared().mainWindowVisible(); };
     return r;
 }
 

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
+
 Application &Application::shared()
 {
     static Application *app = new Application;
@@ -37,4 +39,13 @@ void Application::terminate()
 {
     m_terminating = true;
     QCoreApplication::quit();
+}
+
+bool Application::mainWindowVisible() const
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const QWindow *w) { return w->isVisible() && w->type() == Qt::Window; });
 }

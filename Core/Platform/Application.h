@@ -30,6 +30,11 @@ public:
     void terminate();
     bool terminating() const { return m_terminating; }
 
+    // Whether a window that can become the main window is on screen: a normal
+    // top-level window, not the menu-bar panel, a popup or a tool window. Without
+    // a GUI there is none.
+    bool mainWindowVisible() const;
+
 private:
     Application() = default;
 

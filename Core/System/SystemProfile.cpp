@@ -1,8 +1,8 @@
 #include "System/SystemProfile.h"
 
+#include "System/PowerSettings.h"
 #include "System/ProcessInfo.h"
 #include "System/Probe.h"
-#include "Tweaks/PmsetAction.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ SystemProfile SystemProfile::detect()
     p.isLaptop = Probe::output(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g"), QStringLiteral("batt")})
                      .contains(QLatin1String("InternalBattery"));
     p.isAppleSilicon = sysctl(QStringLiteral("hw.optional.arm64")) == QLatin1String("1");
-    const auto settings = PmsetAction::current();
+    const auto settings = PowerSettings::current();
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         p.pmsetKeys.insert(it.key());
     if (severalLevels) {

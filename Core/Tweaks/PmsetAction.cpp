@@ -1,8 +1,7 @@
 #include "Tweaks/PmsetAction.h"
 
+#include "System/PowerSettings.h"
 #include "System/Shell.h"
-
-#include <QRegularExpression>
 
 PmsetAction::PmsetAction(QString setting, qint64 value, QString scope, std::optional<qint64> revertValue)
     : m_setting(std::move(setting))
@@ -12,35 +11,9 @@ PmsetAction::PmsetAction(QString setting, qint64 value, QString scope, std::opti
 {
 }
 
-QMap<QString, QString> PmsetAction::parse(const QString &listing)
-{
-    static const QRegularExpression words(QStringLiteral("[ \t]+"));
-    static const QRegularExpression integer(QStringLiteral("^[+-]?[0-9]+$"));
-    QMap<QString, QString> settings;
-    for (const QString &line : listing.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList w = line.split(words, Qt::SkipEmptyParts);
-        if (w.size() >= 2 && integer.match(w[1]).hasMatch())
-            settings.insert(w[0], w[1]);
-    }
-    return settings;
-}
-
 QMap<QString, QString> PmsetAction::current()
 {
-    return parse(Shell::run(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g")}).out);
-}
-
-QMap<QString, QString> PmsetAction::parseSource(const QString &listing, const QString &source)
-{
-    QString block;
-    bool inside = false;
-    for (const QString &line : listing.split(QLatin1Char('\n'))) {
-        if (!line.isEmpty() && !line.front().isSpace() && line.endsWith(QLatin1Char(':')))
-            inside = line.chopped(1) == source;
-        else if (inside)
-            block += line + QLatin1Char('\n');
-    }
-    return parse(block);
+    return PowerSettings::current();
 }
 
 QMap<QString, QString> PmsetAction::settings() const
@@ -55,7 +28,7 @@ QMap<QString, QString> PmsetAction::settings() const
     else
         return current();
     const ShellResult r = Shell::run(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g"), QStringLiteral("custom")});
-    return parseSource(r.out, source);
+    return PowerSettings::parseSource(r.out, source);
 }
 
 QString PmsetAction::target() const

@@ -25,13 +25,8 @@ public:
     qint64 value() const { return m_value; }
     const QString &scope() const { return m_scope; }
 
-    // The Mac's power settings in use now, setting name to value text, from
-    // `pmset -g`; empty when nothing can be read.
+    // The Mac's power settings in use now (PowerSettings::current).
     static QMap<QString, QString> current();
-    // The same from a listing's text: lines whose second word is a whole number.
-    static QMap<QString, QString> parse(const QString &listing);
-    // The block of one power source ("AC Power") in a `pmset -g custom` listing.
-    static QMap<QString, QString> parseSource(const QString &listing, const QString &source);
 
 private:
     QMap<QString, QString> settings() const;

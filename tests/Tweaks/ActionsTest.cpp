@@ -1,5 +1,6 @@
 #include "support/SimMac.h"
 #include "support/TweakFixtures.h"
+#include "System/PowerSettings.h"
 #include "Tweaks/PmsetAction.h"
 
 #include <gtest/gtest.h>
@@ -149,12 +150,12 @@ TEST(Actions, PmsetListingAndCommands)
                             " lowpowermode         word\n womp                 +0\n\n";
     const QMap<QString, QString> expected{
         {"SleepDisabled", "1"}, {"standby", "1"}, {"sleep", "1"}, {"displaysleep", "-2"}, {"womp", "+0"}};
-    EXPECT_EQ(PmsetAction::parse(listing), expected);
+    EXPECT_EQ(PowerSettings::parse(listing), expected);
     const QString custom = "Battery Power:\n sleep                1\n displaysleep         2\nAC Power:\n sleep                0\n";
-    EXPECT_EQ(PmsetAction::parseSource(custom, "AC Power"), (QMap<QString, QString>{{"sleep", "0"}}));
-    EXPECT_EQ(PmsetAction::parseSource(custom, "Battery Power"),
+    EXPECT_EQ(PowerSettings::parseSource(custom, "AC Power"), (QMap<QString, QString>{{"sleep", "0"}}));
+    EXPECT_EQ(PowerSettings::parseSource(custom, "Battery Power"),
               (QMap<QString, QString>{{"sleep", "1"}, {"displaysleep", "2"}}));
-    EXPECT_TRUE(PmsetAction::parseSource(custom, "UPS Power").isEmpty());
+    EXPECT_TRUE(PowerSettings::parseSource(custom, "UPS Power").isEmpty());
 
     const ActionPtr a = action("{type: 'pmset', setting: 'displaysleep', value: 30.9, scope: '-c', revertValue: 10}");
     EXPECT_EQ(a->target(), "pmset displaysleep");
