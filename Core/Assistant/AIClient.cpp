@@ -1,7 +1,8 @@
 #include "Assistant/AIClient.h"
 
-#include "Assistant/AIError.h"
 #include "Assistant/AISettings.h"
+#include "Assistant/CancellationError.h"
+#include "System/AIError.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,8 @@
 // Reading chat-completion replies: whole bodies, event streams and failed statuses.
 #include "Assistant/AIClient.h"
 
-#include "Assistant/AIError.h"
+#include "Assistant/JsonReadError.h"
+#include "System/AIError.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>

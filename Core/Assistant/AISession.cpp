@@ -1,6 +1,6 @@
 #include "Assistant/AISession.h"
 
-#include "Assistant/AIError.h"
+#include "Assistant/CancellationError.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

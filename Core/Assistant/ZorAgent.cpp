@@ -1,6 +1,6 @@
 #include "Assistant/ZorAgent.h"
 
-#include "Assistant/AIError.h"
+#include "Assistant/CancellationError.h"
 
 #include <QFutureWatcher>
 #include <QJsonObject>

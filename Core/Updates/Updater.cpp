@@ -1,8 +1,8 @@
 #include "Updates/Updater.h"
 
-#include "Assistant/AIError.h"
 #include "Platform/AppBundle.h"
 #include "Platform/UserDefaults.h"
+#include "System/AIError.h"
 #include "Updates/Signature.h"
 #include "Updates/UpdateKey.h"
 

@@ -1,9 +1,9 @@
 // Downloading, proving and installing a release.
 #include "Updates/Updater.h"
 
-#include "Assistant/AIError.h"
 #include "Platform/AppBundle.h"
 #include "Platform/SystemRoot.h"
+#include "System/AIError.h"
 #include "System/Command.h"
 #include "System/Shell.h"
 

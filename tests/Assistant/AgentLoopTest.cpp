@@ -2,6 +2,7 @@
 
 #include "AgentWorld.h"
 
+#include "Assistant/CancellationError.h"
 #include "Assistant/ZorMemory.h"
 
 #include <QThread>

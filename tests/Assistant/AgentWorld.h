@@ -2,9 +2,9 @@
 
 #include "AssistantWorld.h"
 
-#include "Assistant/AIError.h"
 #include "Assistant/AgentStore.h"
 #include "Assistant/ZorAgent.h"
+#include "System/AIError.h"
 #include "Tweaks/ActionFactory.h"
 #include "Monitor/HealthChecks.h"
 #include "Monitor/SystemSampler.h"

@@ -1,7 +1,9 @@
 #include "AssistantWorld.h"
 
 #include "Assistant/AIClient.h"
-#include "Assistant/AIError.h"
+#include "Assistant/CancellationError.h"
+#include "Assistant/JsonReadError.h"
+#include "System/AIError.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>

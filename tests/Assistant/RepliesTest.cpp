@@ -1,5 +1,6 @@
 #include "Assistant/AIClient.h"
-#include "Assistant/AIError.h"
+#include "Assistant/JsonReadError.h"
+#include "System/AIError.h"
 
 #include <QBuffer>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "Assistant/AIError.h"
+#include "System/AIError.h"
 #include "Updates/Updater.h"
 
 #include "UpdateFixture.h"

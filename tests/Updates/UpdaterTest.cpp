@@ -1,4 +1,4 @@
-#include "Assistant/AIError.h"
+#include "System/AIError.h"
 #include "Updates/Signature.h"
 #include "Updates/UpdateKey.h"
 #include "Updates/Updater.h"
