@@ -3,6 +3,7 @@
 
 #include "Assistant/JsonReadError.h"
 #include "System/AIError.h"
+#include "System/StoredForm.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -21,7 +22,7 @@ const QString kUnreadable = QStringLiteral("The AI sent an answer Zor couldn't r
 // Twelve characters of a fresh UUID, such as "1F0C8A2B-4D3".
 QString newCallId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().left(12);
+    return StoredForm::uuidText(QUuid::createUuid()).left(12);
 }
 
 QJsonObject assistantMessage(const QString &content, const QList<ToolCall> &calls)

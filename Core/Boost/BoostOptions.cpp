@@ -1,6 +1,6 @@
 #include "Boost/BoostOptions.h"
 
-#include "Boost/JsonRead.h"
+#include "System/JsonRead.h"
 
 QJsonObject BoostOptions::toJson() const
 {

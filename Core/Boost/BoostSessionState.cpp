@@ -1,31 +1,13 @@
 // The state file's record: boost-session.json.
 #include "Boost/BoostSession.h"
 
-#include "Boost/JsonRead.h"
+#include "System/JsonRead.h"
+#include "System/StoredForm.h"
 
 #include <QHashFunctions>
 #include <QJsonArray>
-#include <QTimeZone>
 
 #include <cmath>
-
-namespace {
-
-// 1 January 2001 00:00:00 UTC, the platform's reference date, in Unix seconds.
-constexpr qint64 kReferenceDate = 978307200;
-
-double referenceSeconds(const QDateTime &t)
-{
-    return double(t.toMSecsSinceEpoch() - kReferenceDate * 1000) / 1000.0;
-}
-
-QDateTime fromReferenceSeconds(double seconds)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(std::llround(seconds * 1000.0)) + kReferenceDate * 1000,
-                                          QTimeZone::utc());
-}
-
-} // namespace
 
 namespace BoostSession {
 
@@ -42,7 +24,7 @@ QJsonObject State::toJson() const
     QJsonObject o{{QStringLiteral("game"), game},
                   {QStringLiteral("gamePath"), gamePath},
                   {QStringLiteral("gamePid"), gamePid},
-                  {QStringLiteral("started"), referenceSeconds(started)},
+                  {QStringLiteral("started"), StoredForm::referenceSeconds(started)},
                   {QStringLiteral("throttled"), list}};
     if (caffeinatePid)
         o.insert(QStringLiteral("caffeinatePid"), *caffeinatePid);
@@ -74,7 +56,7 @@ std::optional<State> State::fromJson(const QJsonValue &value)
     s.game = *game;
     s.gamePath = *gamePath;
     s.gamePid = *gamePid;
-    s.started = fromReferenceSeconds(*started);
+    s.started = StoredForm::fromReferenceSeconds(*started);
     return s;
 }
 

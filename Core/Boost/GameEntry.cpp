@@ -1,6 +1,6 @@
 #include "Boost/GameEntry.h"
 
-#include "Boost/JsonRead.h"
+#include "System/JsonRead.h"
 
 #include <QHashFunctions>
 

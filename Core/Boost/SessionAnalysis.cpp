@@ -2,7 +2,7 @@
 #include "Boost/SessionReport.h"
 
 #include "Boost/BoostSession.h"
-#include "System/ChangeEntry.h"
+#include "System/StoredForm.h"
 
 #include <QHash>
 #include <QUuid>
@@ -107,7 +107,7 @@ std::optional<SessionFinding> gpuLimit(const SessionReport &report)
 
 SessionReport SessionReport::analyze(const QString &game, const QDateTime &started, const QList<SessionSample> &samples)
 {
-    SessionReport r{uuidText(QUuid::createUuid()), game, started, double(samples.size()) * 2, samples, {}};
+    SessionReport r{StoredForm::uuidText(QUuid::createUuid()), game, started, double(samples.size()) * 2, samples, {}};
     if (auto f = throttling(r))
         r.findings.append(*f);
     if (auto f = heat(r))

@@ -1,6 +1,6 @@
 #include "Boost/SessionFinding.h"
 
-#include "Boost/JsonRead.h"
+#include "System/JsonRead.h"
 
 QJsonObject SessionFinding::toJson() const
 {

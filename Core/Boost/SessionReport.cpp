@@ -1,7 +1,7 @@
 #include "Boost/SessionReport.h"
 
-#include "Boost/JsonRead.h"
-#include "System/ChangeEntry.h"
+#include "System/JsonRead.h"
+#include "System/StoredForm.h"
 
 #include <QJsonArray>
 
@@ -73,7 +73,7 @@ QJsonObject SessionReport::toJson() const
         findingList.append(f.toJson());
     return {{QStringLiteral("id"), id},
             {QStringLiteral("game"), game},
-            {QStringLiteral("started"), isoTime(started)},
+            {QStringLiteral("started"), StoredForm::isoTime(started)},
             {QStringLiteral("duration"), duration},
             {QStringLiteral("samples"), sampleList},
             {QStringLiteral("findings"), findingList}};
@@ -88,10 +88,10 @@ std::optional<SessionReport> SessionReport::fromJson(const QJsonValue &value)
     const auto duration = JsonRead::number(o, QStringLiteral("duration"));
     const QJsonValue samples = o.value(QStringLiteral("samples"));
     const QJsonValue findings = o.value(QStringLiteral("findings"));
-    if (!value.isObject() || !id || !parseUuid(*id) || !game || !started || !duration || !samples.isArray()
+    if (!value.isObject() || !id || !StoredForm::parseUuid(*id) || !game || !started || !duration || !samples.isArray()
         || !findings.isArray())
         return std::nullopt;
-    const auto when = parseIsoTime(*started);
+    const auto when = StoredForm::parseIsoTime(*started);
     if (!when)
         return std::nullopt;
     SessionReport r{*id, *game, *when, *duration, {}, {}};

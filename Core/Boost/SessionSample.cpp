@@ -1,6 +1,6 @@
 #include "Boost/SessionSample.h"
 
-#include "Boost/JsonRead.h"
+#include "System/JsonRead.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "Boost/SessionStore.h"
 
 #include "System/AtomicFile.h"
-#include "System/ChangeEntry.h"
 #include "System/Paths.h"
+#include "System/StoredForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +16,7 @@ namespace {
 // The report's file, or nothing when its id is not a UUID.
 std::optional<QString> fileOf(const SessionReport &report)
 {
-    if (!parseUuid(report.id))
+    if (!StoredForm::parseUuid(report.id))
         return std::nullopt;
     return SessionStore::folder() + QLatin1Char('/') + report.id + QStringLiteral(".json");
 }

@@ -1,5 +1,8 @@
 #include "System/AtomicFile.h"
 
+#include "System/StoredForm.h"
+
+#include <QDateTime>
 #include <QFile>
 
 #include <cerrno>
@@ -37,15 +40,10 @@ bool write(const QString &path, const QByteArray &bytes, mode_t mode)
     return ok;
 }
 
-} // namespace AtomicFile
-
-#include <QDateTime>
-
-namespace AtomicFile {
-
 bool setAside(const QString &path)
 {
-    QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd'T'HHmmss'Z'"));
+    // The stored time form, colons left out.
+    const QString stamp = StoredForm::isoTime(QDateTime::currentDateTimeUtc()).remove(QLatin1Char(':'));
     QString target = path + QStringLiteral(".corrupt-") + stamp;
     // Two stores set aside within one second keep both copies.
     for (int n = 2; QFile::exists(target); ++n)

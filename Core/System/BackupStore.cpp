@@ -2,6 +2,7 @@
 
 #include "Platform/FileLock.h"
 #include "System/AtomicFile.h"
+#include "System/JsonRead.h"
 #include "System/Paths.h"
 
 #include <QFile>
@@ -40,18 +41,10 @@ std::optional<QMap<QString, BackupStore::States>> BackupStore::decode(const QByt
     QMap<QString, States> map;
     const QJsonObject o = doc.object();
     for (auto it = o.constBegin(); it != o.constEnd(); ++it) {
-        if (!it.value().isArray())
+        auto states = JsonRead::optionalTextList(o, it.key());
+        if (!states)
             return std::nullopt;
-        States states;
-        for (const QJsonValue &v : it.value().toArray()) {
-            if (v.isString())
-                states.append(v.toString());
-            else if (v.isNull())
-                states.append(std::nullopt);
-            else
-                return std::nullopt;
-        }
-        map.insert(it.key(), states);
+        map.insert(it.key(), std::move(*states));
     }
     return map;
 }

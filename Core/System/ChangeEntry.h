@@ -42,11 +42,3 @@ struct ChangeEntry
 
 size_t qHash(const ChangeLine &l, size_t seed = 0) noexcept;
 size_t qHash(const ChangeEntry &e, size_t seed = 0) noexcept;
-
-// Dates as stored: ISO-8601 internet date-time in UTC, whole seconds, suffix Z.
-QString isoTime(const QDateTime &t);
-std::optional<QDateTime> parseIsoTime(const QString &text);
-
-// UUIDs as stored: 36 characters, upper-case hexadecimal.
-QString uuidText(const QUuid &id);
-std::optional<QUuid> parseUuid(const QString &text);

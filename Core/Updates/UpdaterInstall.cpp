@@ -6,6 +6,7 @@
 #include "System/AIError.h"
 #include "System/Command.h"
 #include "System/Shell.h"
+#include "System/StoredForm.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -204,7 +205,7 @@ void install(const QString &archive)
         throw AIError(QStringLiteral("Zorvek can only update itself when it runs from its application bundle."));
 
     const QString folder = privateTempDir() + QStringLiteral("/zorvek-update-")
-                           + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+                           + StoredForm::uuidText(QUuid::createUuid());
     if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
         platformError(QStringLiteral("The folder %1 could not be created: %2")
                           .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));

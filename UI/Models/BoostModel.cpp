@@ -7,6 +7,7 @@
 #include "Monitor/SystemSampler.h"
 #include "Platform/ApplicationWatcher.h"
 #include "System/AtomicFile.h"
+#include "System/JsonRead.h"
 #include "System/Paths.h"
 
 #include <QFile>
@@ -61,18 +62,13 @@ void BoostModel::load()
         return;
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
     const auto options = BoostOptions::fromJson(o.value(QStringLiteral("options")));
-    const QJsonValue paths = o.value(QStringLiteral("autoBoost"));
-    const QJsonValue added = o.value(QStringLiteral("added"));
-    if (!options || !paths.isArray() || !added.isArray())
+    const auto paths = JsonRead::textList(o, QStringLiteral("autoBoost"));
+    const auto added = JsonRead::array(o, QStringLiteral("added"));
+    if (!options || !paths || !added)
         return;
-    QSet<QString> autoBoost;
-    for (const QJsonValue &p : paths.toArray()) {
-        if (!p.isString())
-            return;
-        autoBoost.insert(p.toString());
-    }
+    const QSet<QString> autoBoost(paths->begin(), paths->end());
     QList<GameEntry> games;
-    for (const QJsonValue &g : added.toArray()) {
+    for (const QJsonValue &g : *added) {
         const auto entry = GameEntry::fromJson(g);
         if (!entry)
             return;

@@ -1,10 +1,10 @@
 #include "ProfileFile.h"
 
+#include "System/JsonRead.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <cmath>
 
 QByteArray ProfileFile::encode() const
 {
@@ -24,22 +24,14 @@ std::optional<ProfileFile> ProfileFile::decode(const QByteArray &bytes)
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
     const QJsonObject o = doc.object();
-    const QJsonValue app = o.value(QStringLiteral("app"));
-    const QJsonValue version = o.value(QStringLiteral("version"));
-    const QJsonValue tweaks = o.value(QStringLiteral("tweaks"));
-    if (!app.isString() || !version.isDouble() || !tweaks.isArray())
+    const auto app = JsonRead::text(o, QStringLiteral("app"));
+    const auto version = JsonRead::int64(o, QStringLiteral("version"));
+    const auto tweaks = JsonRead::textList(o, QStringLiteral("tweaks"));
+    if (!app || !version || !tweaks)
         return std::nullopt;
-    const double v = version.toDouble();
-    if (std::trunc(v) != v || std::abs(v) > 9007199254740992.0)
-        return std::nullopt;
-
     ProfileFile file;
-    file.app = app.toString();
-    file.version = qint64(v);
-    for (const QJsonValue &id : tweaks.toArray()) {
-        if (!id.isString())
-            return std::nullopt;
-        file.tweaks << id.toString();
-    }
+    file.app = *app;
+    file.version = *version;
+    file.tweaks = *tweaks;
     return file;
 }

@@ -1,5 +1,7 @@
 #include "StoreValues.h"
 
+#include "System/StoredForm.h"
+
 namespace {
 
 template <typename T>
@@ -20,7 +22,7 @@ QVariantMap map(const ChangeEntry &e)
                              {QStringLiteral("before"), l.before},
                              {QStringLiteral("after"), l.after}};
     return {
-        {QStringLiteral("id"), uuidText(e.id)},
+        {QStringLiteral("id"), StoredForm::uuidText(e.id)},
         {QStringLiteral("time"), e.time},
         {QStringLiteral("kind"), e.kind},
         {QStringLiteral("title"), e.title},

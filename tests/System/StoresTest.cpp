@@ -125,6 +125,9 @@ TEST(ChangeHistory, UnreadableFileIsSetAsideNotOverwritten)
         R"([{"id":"not-a-uuid","time":"2026-12-21T04:55:00Z","kind":"Applied","title":"t","tweakId":"","lines":[]}])",
         R"([{"id":"0C6B5E2A-1D3F-4A5B-8C7D-9E0F1A2B3C4D","time":"yesterday","kind":"Applied","title":"t","tweakId":"","lines":[]}])",
         R"([{"id":"0C6B5E2A-1D3F-4A5B-8C7D-9E0F1A2B3C4D","time":"2026-12-21T04:55:00Z","kind":1,"title":"t","tweakId":"","lines":[]}])",
+        R"([{"id":"0C6B5E2A-1D3F-4A5B-8C7D-9E0F1A2B3C4D","time":"2026-12-21T04:55:00Z","kind":"Applied","title":"t","tweakId":"","lines":[],"error":1}])",
+        R"([{"id":"0C6B5E2A-1D3F-4A5B-8C7D-9E0F1A2B3C4D","time":"2026-12-21T04:55:00Z","kind":"Applied","title":"t","tweakId":"","lines":[{"target":"x","before":"1"}]}])",
+        R"([{"id":"0C6B5E2A-1D3F-4A5B-8C7D-9E0F1A2B3C4D","time":"2026-12-21T04:55:00Z","kind":"Applied","title":"t","tweakId":"","lines":["x"]}])",
     };
     for (const QByteArray &bytes : broken) {
         QTemporaryDir tmp;
