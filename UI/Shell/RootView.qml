@@ -17,7 +17,7 @@ Item {
     readonly property string pageId: app ? ShellRules.pageIdentity(app.page) : ""
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
-        "history": "../Pages/HistoryView.qml"
+        "history": "../History/HistoryView.qml"
     })
 
     width: parent ? parent.width : 1440
@@ -41,7 +41,7 @@ Item {
 
     function pageFile(identity) {
         if (identity.startsWith("tweaks-"))
-            return "../Pages/TweaksView.qml"
+            return "../Tweaks/TweaksView.qml"
         return pageFiles[identity] || ""
     }
 
