@@ -8,10 +8,12 @@ Card {
     id: card
     // The entry's fields: id, time, kind, title, tweakId, error, lines.
     property var entry
+    // How it is drawn, from the history's list model.
+    property bool failed: false
+    property color tint: Theme.info
+    property string tag
+    property int tagKind: TagKind.Outline
     property string time
-
-    readonly property bool failed: entry.error !== undefined && entry.error !== null
-    readonly property color tint: Theme[ShellRules.historyTint(entry.kind, failed)]
 
     h: 20
     v: 16
@@ -32,8 +34,8 @@ Card {
             spacing: 10
             Tag {
                 objectName: "kind"
-                text: ShellRules.historyTag(card.entry.kind, card.failed)
-                kind: ShellRules.historyTagKind(card.entry.kind, card.failed)
+                text: card.tag
+                kind: card.tagKind
                 tint: card.tint
             }
             Text {

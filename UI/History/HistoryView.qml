@@ -30,7 +30,7 @@ Item {
                     objectName: "openDataFolder"
                     text: "Open data folder"
                     kind: ZorButtonStyle.Secondary
-                    onClicked: ShellRules.openDataFolder()
+                    onClicked: Places.openDataFolder()
                 }
             ]
         }
@@ -59,6 +59,11 @@ Item {
             delegate: Item {
                 id: slot
                 required property var row
+                required property bool failed
+                required property string tint
+                required property string tag
+                required property int tagKind
+                required property string time
                 required property int index
                 width: ListView.view.width
                 height: card.implicitHeight
@@ -71,7 +76,11 @@ Item {
                         objectName: "entry-" + slot.index
                         width: slot.width
                         entry: slot.row
-                        time: ShellRules.historyTime(slot.row.time)
+                        failed: slot.failed
+                        tint: Theme[slot.tint]
+                        tag: slot.tag
+                        tagKind: slot.tagKind
+                        time: slot.time
                     }
                 }
             }

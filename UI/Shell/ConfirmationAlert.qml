@@ -17,6 +17,11 @@ Item {
     onOpenChanged: if (open) forceActiveFocus()
     Keys.onEscapePressed: cancel()
 
+    ConfirmAlert {
+        id: confirm
+        item: alert.item
+    }
+
     function cancel() { app.confirming = undefined }
     function apply() { app.confirmPending() }
 
@@ -78,7 +83,7 @@ Item {
             Text {
                 objectName: "alertMessage"
                 Layout.fillWidth: true
-                text: alert.open ? ShellRules.alertMessage(alert.item) : ""
+                text: alert.open ? confirm.message : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter

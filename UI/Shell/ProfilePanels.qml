@@ -18,7 +18,7 @@ Item {
         parentWindow: panels.Window.window
         nameFilters: ["JSON (*.json)"]
         defaultSuffix: "json"
-        currentFolder: ShellRules.documentsFolder()
+        currentFolder: Places.documentsFolder
         onAccepted: panels.app.exportProfileTo(selectedFile)
     }
     FileDialog {
@@ -28,7 +28,7 @@ Item {
         fileMode: FileDialog.OpenFile
         parentWindow: panels.Window.window
         nameFilters: ["JSON (*.json)"]
-        currentFolder: ShellRules.documentsFolder()
+        currentFolder: Places.documentsFolder
         onAccepted: panels.app.importProfileFrom(selectedFile)
     }
     Connections {

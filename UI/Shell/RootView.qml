@@ -14,7 +14,7 @@ Item {
     // Until the splash has ended once.
     property bool showSplash: true
     // The identity of the page shown: a new one builds the page afresh.
-    readonly property string pageId: app ? ShellRules.pageIdentity(app.page) : ""
+    readonly property string pageId: route.identity
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml"
@@ -38,6 +38,11 @@ Item {
     palette.placeholderText: Theme.textMuted
     palette.dark: Theme.textSecondary
     palette.mid: Theme.border
+
+    PageRoute {
+        id: route
+        page: root.app ? root.app.page : undefined
+    }
 
     function pageFile(identity) {
         if (identity.startsWith("tweaks-"))

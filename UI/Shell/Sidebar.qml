@@ -11,12 +11,21 @@ Rectangle {
     id: sidebar
     property AppModel app
     // The identity of the page shown, compared with each entry's.
-    readonly property string current: app ? ShellRules.pageIdentity(app.page) : ""
+    readonly property string current: shown.identity
     // The entry whose background is the glowing pill.
     property Item selectedEntry: null
 
     implicitWidth: 236
     color: Theme.alpha(Theme.sidebar, 0.78)
+
+    PageRoute {
+        id: shown
+        page: sidebar.app ? sidebar.app.page : undefined
+    }
+    SidebarFigures {
+        id: figures
+        model: sidebar.app
+    }
 
     function go(name, category) {
         app.open(name, category === undefined ? "" : category)
@@ -37,13 +46,18 @@ Rectangle {
         // The page's case name and, for the Tweaks page, its category.
         property string page
         property string category
-        readonly property string identity: ShellRules.pageIdentityOf(page, category)
+        readonly property string identity: route.identity
         objectName: "nav-" + identity
         selected: sidebar.current === identity
         onSelectedChanged: if (selected) sidebar.selectedEntry = entry
         Component.onCompleted: if (selected) sidebar.selectedEntry = entry
         Component.onDestruction: if (sidebar.selectedEntry === entry) sidebar.selectedEntry = null
         onClicked: sidebar.go(page, category)
+        PageRoute {
+            id: route
+            name: entry.page
+            category: entry.category
+        }
     }
 
     ColumnLayout {
@@ -147,12 +161,9 @@ Rectangle {
             Layout.bottomMargin: 20
             spacing: 8
 
-            readonly property int applied: sidebar.app ? sidebar.app.appliedCount : 0
-            readonly property int total: sidebar.app ? sidebar.app.items.length : 0
-
             Text {
                 objectName: "appliedLine"
-                text: ShellRules.appliedLine(parent.applied, parent.total)
+                text: figures.appliedLine
                 textFormat: Text.PlainText
                 font: ZorFont.get("IBMPlexSans", 12.5)
                 color: Theme.textMuted
@@ -162,7 +173,7 @@ Rectangle {
                 Layout.fillWidth: true
                 height: 4
                 implicitHeight: 4
-                value: ShellRules.appliedShare(parent.applied, parent.total)
+                value: figures.appliedShare
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -182,7 +193,7 @@ Rectangle {
                     MouseArea {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: ShellRules.openDataFolder()
+                        onClicked: Places.openDataFolder()
                     }
                 }
                 Item { Layout.fillWidth: true }

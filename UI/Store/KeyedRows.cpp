@@ -18,13 +18,21 @@ QVariant KeyedRows::data(const QModelIndex &index, int role) const
     case KeyRole:
         return row.key;
     default:
-        return QVariant();
+        return derivedData(row.value, role);
     }
 }
 
 QHash<int, QByteArray> KeyedRows::roleNames() const
 {
-    return {{RowRole, "row"}, {KeyRole, "key"}};
+    QHash<int, QByteArray> names = derivedRoles();
+    names.insert(RowRole, "row");
+    names.insert(KeyRole, "key");
+    return names;
+}
+
+QVariant KeyedRows::derivedData(const QVariant &, int) const
+{
+    return QVariant();
 }
 
 void KeyedRows::setModel(AppModel *model)
@@ -79,7 +87,8 @@ void KeyedRows::replace(const QList<Row> &rows)
         }
         if (m_rows[i].value != want.value) {
             m_rows[i].value = want.value;
-            emit dataChanged(index(i), index(i), {RowRole});
+            // All roles: the value and those worked out from it; the key stays.
+            emit dataChanged(index(i), index(i));
         }
     }
     // Rows left over from repeated keys.

@@ -10,7 +10,8 @@
 
 // A list of the store's, one row per identity. Each change of the store is applied
 // as removals, moves, inserts and changes, so that the rows that stay keep their
-// delegates (and their state and animations) while the list is refreshed.
+// delegates (and their state and animations) while the list is refreshed. A page's
+// list adds roles of its own, each worked out from a row's value.
 class KeyedRows : public QAbstractListModel
 {
     Q_OBJECT
@@ -18,7 +19,8 @@ class KeyedRows : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role { RowRole = Qt::UserRole + 1, KeyRole };
+    // A derived list's own roles start at FirstDerivedRole.
+    enum Role { RowRole = Qt::UserRole + 1, KeyRole, FirstDerivedRole };
 
     struct Row
     {
@@ -46,6 +48,9 @@ protected:
     virtual void watch(AppModel *model) = 0;
     // The rows as the store holds them now.
     virtual QList<Row> rowsOf(const AppModel &model) const = 0;
+    // The derived list's own roles, and their data for a row's value.
+    virtual QHash<int, QByteArray> derivedRoles() const { return {}; }
+    virtual QVariant derivedData(const QVariant &value, int role) const;
     void update();
 
 private:

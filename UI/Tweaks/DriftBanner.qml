@@ -7,13 +7,18 @@ import Zorvek
 Rectangle {
     id: banner
     property AppModel app
-    readonly property int count: app ? app.drifted.length : 0
+    readonly property int count: texts.count
 
     implicitHeight: row.implicitHeight + 28
     radius: 12
     color: Theme.alpha(Theme.medium, 0.07)
     border.width: 1
     border.color: Theme.alpha(Theme.medium, 0.4)
+
+    DriftTexts {
+        id: texts
+        model: banner.app
+    }
 
     RowLayout {
         id: row
@@ -31,7 +36,7 @@ Rectangle {
             spacing: 2
             Text {
                 objectName: "driftLine"
-                text: ShellRules.driftLine(banner.count)
+                text: texts.line
                 textFormat: Text.PlainText
                 font: ZorFont.get("IBMPlexSans-SmBld", 13.5)
                 color: Theme.text
@@ -39,7 +44,7 @@ Rectangle {
             Text {
                 objectName: "driftNames"
                 Layout.fillWidth: true
-                text: banner.count > 0 ? ShellRules.driftedNames(banner.app) : ""
+                text: texts.names
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -5,12 +5,12 @@ import Zorvek
 // this Mac, its tags, and its switch.
 Card {
     id: card
-    // The TweakItem shown.
+    // The TweakItem shown, its tags ({text, kind, tint} maps) and whether it is faded.
     property var item
+    property var tags: []
+    property bool unfitOff: false
     property bool busy: false
     signal toggle()
-
-    readonly property bool unfitOff: ShellRules.unfitOff(item)
 
     h: 22
     v: 18
@@ -22,6 +22,21 @@ Card {
         wrapMode: Text.Wrap
         font: ZorFont.get("IBMPlexSans", 14)
         color: Theme.textMuted
+    }
+    // A paragraph of outside text led by its label; hidden without the text.
+    component Note: Paragraph {
+        id: note
+        property alias label: runOn.label
+        property alias labelColor: runOn.labelColor
+        // The text, or undefined.
+        property var body
+        visible: body !== undefined
+        text: visible ? runOn.html : ""
+        textFormat: Text.RichText
+        RunOnText {
+            id: runOn
+            text: note.visible ? note.body : ""
+        }
     }
 
     // The texts on the left, 24 points from the switch on the right.
@@ -49,25 +64,25 @@ Card {
                 text: card.item.description
                 textFormat: Text.PlainText
             }
-            Paragraph {
+            Note {
                 objectName: "why"
-                visible: card.item.why !== undefined
-                text: visible ? ShellRules.runOn("Why: ", Theme.accent, card.item.why) : ""
-                textFormat: Text.RichText
+                label: "Why: "
+                labelColor: Theme.accent
+                body: card.item.why
                 color: Theme.text
             }
-            Paragraph {
+            Note {
                 objectName: "caution"
-                visible: card.item.caution !== undefined
-                text: visible ? ShellRules.runOn("Watch out: ", Theme.medium, card.item.caution) : ""
-                textFormat: Text.RichText
+                label: "Watch out: "
+                labelColor: Theme.medium
+                body: card.item.caution
                 color: Theme.text
             }
-            Paragraph {
+            Note {
                 objectName: "unfit"
-                visible: card.item.unfit !== undefined
-                text: visible ? ShellRules.runOn("Not for this Mac: ", Theme.textMuted, card.item.unfit) : ""
-                textFormat: Text.RichText
+                label: "Not for this Mac: "
+                labelColor: Theme.textMuted
+                body: card.item.unfit
                 font: ZorFont.get("IBMPlexSans", 13.5)
             }
             Flow {
@@ -76,7 +91,7 @@ Card {
                 topPadding: 6
                 spacing: 6
                 Repeater {
-                    model: ShellRules.tweakTags(card.item)
+                    model: card.tags
                     Tag {
                         required property var modelData
                         text: modelData.text

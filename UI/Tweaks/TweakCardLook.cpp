@@ -32,26 +32,4 @@ bool unfitOff(const TweakItem &item)
     return !item.applied && item.unfit.has_value();
 }
 
-QString runOn(const QString &label, const QColor &labelColor, const QString &text)
-{
-    QString body = text.toHtmlEscaped();
-    body.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    return QStringLiteral("<span style=\"font-weight:600; color:%1\">%2</span>")
-               .arg(labelColor.name(QColor::HexRgb), label.toHtmlEscaped())
-        + body;
-}
-
-QString driftLine(int count)
-{
-    return QString::number(count) + QStringLiteral(" tweak")
-        + (count == 1 ? QStringLiteral(" was") : QStringLiteral("s were")) + QStringLiteral(" changed back");
-}
-
-QString listIdentity(const QString &riskFilter, bool onlyApplied, bool onlyRecommended)
-{
-    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    return (riskFilter.isEmpty() ? QStringLiteral("all") : riskFilter) + QLatin1Char('-') + flag(onlyApplied)
-        + QLatin1Char('-') + flag(onlyRecommended);
-}
-
 } // namespace TweakCardLook

@@ -28,6 +28,8 @@ ListView {
     delegate: Item {
         id: slot
         required property var row
+        required property var tags
+        required property bool unfitOff
         required property int index
         objectName: "row-" + index
         width: ListView.view.width
@@ -42,6 +44,8 @@ ListView {
                 objectName: "card-" + slot.row.id
                 width: slot.width
                 item: slot.row
+                tags: slot.tags
+                unfitOff: slot.unfitOff
                 busy: list.app.busy.indexOf(slot.row.id) >= 0
                 onToggle: list.app.toggle(slot.row)
             }

@@ -14,7 +14,7 @@ Item {
 
     readonly property bool bulkBusy: app.bulkBusy
     // The list's identity: a change of a filter rebuilds the rows and replays their entrance.
-    readonly property string listIdentity: ShellRules.listIdentity(app.riskFilter, app.onlyApplied, app.onlyRecommended)
+    readonly property string listIdentity: tweakRows.listIdentity
 
     ColumnLayout {
         anchors.fill: parent

@@ -27,7 +27,7 @@ QStringList titles(const HistoryListModel &rows)
 
 } // namespace
 
-TEST(ShellRows, OnlyWhatChangedIsInsertedRemovedMovedOrRedrawn)
+TEST(KeyedRows, OnlyWhatChangedIsInsertedRemovedMovedOrRedrawn)
 {
     StoreWorld world("[]");
     AppModel &app = world.store();

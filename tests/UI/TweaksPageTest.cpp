@@ -1,6 +1,13 @@
-// The tweak card's tags and its faded, switch-disabled state, from real catalog items.
+// The Tweaks page's texts: the cards' tags and faded, switch-disabled state from
+// real catalog items, the rows that carry them, the drift banner's line, the list's
+// identity and the run-on notes.
+#include "DriftTexts.h"
+#include "RunOnText.h"
 #include "StoreWorld.h"
 #include "TweakCardLook.h"
+#include "TweakListModel.h"
+
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -25,7 +32,7 @@ using TweakCardLook::Tint;
 
 } // namespace
 
-TEST(ShellCardTags, EachTagUnderItsCondition)
+TEST(TweaksPage, EachTagUnderItsCondition)
 {
     StoreWorld world(kCatalog);
     world.store();
@@ -53,7 +60,7 @@ TEST(ShellCardTags, EachTagUnderItsCondition)
     }
 }
 
-TEST(ShellCardTags, OnlyAnUnfitTweakThatIsOffIsFaded)
+TEST(TweaksPage, OnlyAnUnfitTweakThatIsOffIsFaded)
 {
     StoreWorld world(kCatalog);
     world.store();
@@ -63,4 +70,49 @@ TEST(ShellCardTags, OnlyAnUnfitTweakThatIsOffIsFaded)
     EXPECT_TRUE(TweakCardLook::unfitOff(item));
     item.applied = true;
     EXPECT_FALSE(TweakCardLook::unfitOff(item));
+}
+
+TEST(TweaksPage, RowsCarryTheCardsTagsAndFadeAndTheFiltersIdentity)
+{
+    StoreWorld world(kCatalog);
+    AppModel &app = world.store();
+    TweakListModel rows;
+    rows.setCategory("Input");
+    rows.setModel(&app);
+    ASSERT_EQ(rows.rowCount(), 3);
+    const QModelIndex odd = rows.index(1);
+    EXPECT_EQ(rows.data(odd, KeyedRows::KeyRole).toString(), "odd");
+    const QVariantList tags = rows.data(odd, TweakListModel::TagsRole).toList();
+    ASSERT_EQ(tags.size(), 5);
+    EXPECT_EQ(tags[0].toMap(), (QVariantMap{{"text", "low risk"}, {"kind", int(TagKind::Outline)}, {"tint", "accent"}}));
+    EXPECT_EQ(tags[1].toMap(), (QVariantMap{{"text", "Restart"}, {"kind", int(TagKind::Plain)}, {"tint", ""}}));
+    EXPECT_EQ(tags[3].toMap(), (QVariantMap{{"text", "Resets on restart"}, {"kind", int(TagKind::Outline)}, {"tint", "medium"}}));
+    EXPECT_FALSE(rows.data(odd, TweakListModel::UnfitOffRole).toBool());
+    EXPECT_EQ(rows.roleNames().value(TweakListModel::TagsRole), "tags");
+    EXPECT_EQ(rows.roleNames().value(TweakListModel::UnfitOffRole), "unfitOff");
+
+    EXPECT_EQ(rows.listIdentity(), "all-false-false");
+    QSignalSpy identity(&rows, &TweakListModel::listIdentityChanged);
+    app.setRiskFilterText("high");
+    app.setOnlyApplied(true);
+    EXPECT_EQ(rows.listIdentity(), "high-true-false");
+    EXPECT_EQ(identity.count(), 2);
+    app.setSearch("no such tweak");
+    EXPECT_EQ(identity.count(), 2) << "the search text is not part of it";
+}
+
+TEST(TweaksPage, DriftLineAndListIdentity)
+{
+    EXPECT_EQ(DriftTexts::lineOf(1), "1 tweak was changed back");
+    EXPECT_EQ(DriftTexts::lineOf(2), "2 tweaks were changed back");
+    EXPECT_EQ(TweakListModel::listIdentityOf("", false, false), "all-false-false");
+    EXPECT_EQ(TweakListModel::listIdentityOf("high", true, false), "high-true-false");
+    EXPECT_EQ(TweakListModel::listIdentityOf("low", false, true), "low-false-true");
+}
+
+TEST(TweaksPage, RunOnTextIsEscaped)
+{
+    const QString html = RunOnText::compose("Why: ", QColor("#A6FF00"), "Faster <b>frames</b> & less lag\nreally");
+    EXPECT_TRUE(html.startsWith("<span style=\"font-weight:600; color:#a6ff00\">Why: </span>")) << html.toStdString();
+    EXPECT_TRUE(html.endsWith("Faster &lt;b&gt;frames&lt;/b&gt; &amp; less lag<br>really")) << html.toStdString();
 }
