@@ -41,6 +41,19 @@ class UninstallModel;
 class UpdateModel;
 class WindowsGamesModel;
 
+// The page models' properties need their types complete where moc's code is built.
+Q_MOC_INCLUDE("AccountModel.h")
+Q_MOC_INCLUDE("AskZorModel.h")
+Q_MOC_INCLUDE("BoostModel.h")
+Q_MOC_INCLUDE("CleanerModel.h")
+Q_MOC_INCLUDE("ControllerModel.h")
+Q_MOC_INCLUDE("CrashModel.h")
+Q_MOC_INCLUDE("NetworkModel.h")
+Q_MOC_INCLUDE("StartupModel.h")
+Q_MOC_INCLUDE("UninstallModel.h")
+Q_MOC_INCLUDE("UpdateModel.h")
+Q_MOC_INCLUDE("WindowsGamesModel.h")
+
 // The one store every page and page model reaches: navigation, the tweak items
 // and their batches, toasts and confirmations, this Mac's hardware and health,
 // the theme, and the services and page models it owns for its whole life.
