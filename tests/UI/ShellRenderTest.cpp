@@ -118,15 +118,9 @@ TEST(ShellRender, EveryPageOfTheWindow)
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("alert") != nullptr; }));
     const QImage alert = shots.take("alert");
     EXPECT_LE(distance(alert.pixel(shots.at("alert/alertApply", 0.1, 0.5).toPoint()), Theme::high()), 30);
-}
+    ASSERT_TRUE(s.click("alert/alertCancel"));
 
-TEST(ShellRender, PageModelAlertsOverThePage)
-{
-    ShellScene s(QByteArray(), false, [](SimMac &mac) {
-        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "off"}).status, 0);
-    });
-    ZorFont::registerFrom(QStringLiteral(ZORVEK_SOURCE_DIR "/Resources/Fonts"));
-    Shots shots(s);
+    // The alerts page models raise, plain and warning.
     ASSERT_TRUE(s.open("history"));
     s.app().alert()->ask({"Uninstall Steam?",
                           "The app and 3 leftover item(s) go to the Trash. You can put them back from the Trash "
@@ -135,7 +129,7 @@ TEST(ShellRender, PageModelAlertsOverThePage)
                          [](bool) {});
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("appAlert") != nullptr; }));
     const QImage plain = shots.take("app-alert");
-    EXPECT_LE(distance(plain.pixel(shots.at("appAlert/appAlertFirst", 0.1, 0.5).toPoint()), Theme::role(Palette::accent)), 30);
+    EXPECT_LE(distance(plain.pixel(shots.at("appAlert/appAlertFirst", 0.1, 0.5).toPoint()), accent), 30);
 
     s.app().alert()->ask({"Turn off com.example.vpn.helper?",
                           "This is a system helper that runs for every account. Some belong to drivers, VPNs, "
