@@ -1,3 +1,5 @@
+#include "Maintenance/NetworkTools.h"
+#include "Maintenance/StartupItems.h"
 #include "Platform/HelperMessage.h"
 #include "Platform/HelperSocket.h"
 #include "System/PrivilegedHelper.h"
@@ -210,6 +212,32 @@ TEST(PrivilegedHelper, PowerTweakAppliesAndRevertsThroughTheHelper)
     EXPECT_EQ(acPower(mac, "powernap"), "1");
     EXPECT_EQ(prompts(mac), 0);
     EXPECT_EQ(mac.runsOf("osascript").size(), 0);
+}
+
+TEST(PrivilegedHelper, SystemStartupJobAndDnsSwitchRunThroughTheHelper)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper({"--client", selfExe()});
+    StartupItem vpn;
+    for (const StartupItem &item : StartupItems::list())
+        if (item.scope == "system")
+            vpn = item;
+    ASSERT_EQ(vpn.label, "com.shieldvpn.helper");
+    StartupItems::set(vpn, false);
+    StartupItems::set(vpn, true);
+    QList<Command> dns{NetworkTools::setDNSCommand("Wi-Fi", NetworkTools::providers().value(1))};
+    dns << NetworkTools::flushCommands();
+    Shell::runAsAdmin(dns);
+    EXPECT_EQ(prompts(mac), 0);
+    EXPECT_EQ(mac.runsOf("osascript").size(), 0);
+    EXPECT_EQ(mac.runsOf("launchctl").mid(2),
+              (QList<QStringList>{{"disable", "system/com.shieldvpn.helper"}, {"bootout", "system/com.shieldvpn.helper"},
+                                  {"enable", "system/com.shieldvpn.helper"},
+                                  {"bootstrap", "system", "/Library/LaunchDaemons/com.shieldvpn.helper.plist"}}));
+    EXPECT_TRUE(mac.state("launchd").value("domains").toObject().value("system").toObject().value("loaded").toArray().contains("com.shieldvpn.helper"));
+    EXPECT_EQ(NetworkTools::dnsServers("Wi-Fi"), (QStringList{"1.1.1.1", "1.0.0.1"}));
+    EXPECT_EQ(mac.state("dns").value("flushes").toInt(), 1);
 }
 
 TEST(PrivilegedHelper, HelperNotEnabledIsNeverAskedAndThePromptRuns)
