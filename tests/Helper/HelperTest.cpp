@@ -149,17 +149,6 @@ private:
     std::thread m_thread;
 };
 
-// Puts a stand-in program at a macOS path of the simulated Mac.
-void replaceProgram(SimMac &mac, const QString &macPath, const QByteArray &script)
-{
-    QFile f(mac.path(macPath));
-    f.remove();
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + script + "\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 QString acPower(const SimMac &mac, const QString &setting)
 {
     const QJsonObject profiles = mac.state("pmset").value("profiles").toObject();
@@ -275,7 +264,7 @@ TEST(PrivilegedHelper, FailedCommandStopsTheListWithItsMessage)
     SimMac mac;
     enableHelper(mac);
     RunningHelper helper(servingThisTest(mac));
-    replaceProgram(mac, "/usr/sbin/purge", "exit 3");
+    mac.replaceProgram("/usr/sbin/purge", "exit 3");
     struct Case
     {
         Command failing;
@@ -306,7 +295,7 @@ TEST(PrivilegedHelper, IgnoredFailureDoesNotStopTheList)
     SimMac mac;
     enableHelper(mac);
     RunningHelper helper(servingThisTest(mac));
-    replaceProgram(mac, "/usr/sbin/purge", "exit 3");
+    mac.replaceProgram("/usr/sbin/purge", "exit 3");
     Command purge = kPurge;
     purge.ignoreFailure = true;
     const PrivilegedHelper::Result r = PrivilegedHelper::run({purge, kSleep});
@@ -331,7 +320,7 @@ TEST(PrivilegedHelper, HelperStopsACommandThatDoesNotEnd)
     SimMac mac;
     enableHelper(mac);
     RunningHelper helper(servingThisTest(mac) + QStringList{"--timeout", "0.2"});
-    replaceProgram(mac, "/usr/sbin/purge", "exec sleep 20");
+    mac.replaceProgram("/usr/sbin/purge", "exec sleep 20");
     const PrivilegedHelper::Result r = PrivilegedHelper::run({kPurge});
     EXPECT_TRUE(r.handled);
     EXPECT_EQ(r.error.value_or("none"), "/usr/sbin/purge did not end within 0.2 seconds and was stopped.");

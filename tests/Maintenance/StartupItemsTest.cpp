@@ -89,16 +89,6 @@ const StartupItem *find(const QList<StartupItem> &items, const QString &id)
     return nullptr;
 }
 
-// Puts a stand-in for a program at its macOS path.
-void replaceProgram(SimMac &mac, const QString &macPath, const QByteArray &script)
-{
-    QFile f(mac.path(macPath));
-    f.remove();
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + script + "\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 } // namespace
 
@@ -258,7 +248,7 @@ TEST(StartupItems, FailedFirstCommandStopsWithItsErrorTextOrItsStatus)
 {
     SimMac mac;
     const StartupItem agent = *find(StartupItems::list(), "user:com.quarrygames.launcher.agent");
-    replaceProgram(mac, "/bin/launchctl", "echo \"$@\" >> \"$0.calls\"; exit 5");
+    mac.replaceProgram("/bin/launchctl", "echo \"$@\" >> \"$0.calls\"; exit 5");
     try {
         StartupItems::set(agent, false);
         FAIL() << "no error";
@@ -270,7 +260,7 @@ TEST(StartupItems, FailedFirstCommandStopsWithItsErrorTextOrItsStatus)
     ASSERT_TRUE(calls.open(QIODevice::ReadOnly));
     EXPECT_EQ(calls.readAll(), "disable gui/501/com.quarrygames.launcher.agent\n") << "bootout is not run";
 
-    replaceProgram(mac, "/bin/launchctl", "echo 'Could not find domain for' >&2; exit 113");
+    mac.replaceProgram("/bin/launchctl", "echo 'Could not find domain for' >&2; exit 113");
     try {
         StartupItems::set(agent, true);
         FAIL() << "no error";

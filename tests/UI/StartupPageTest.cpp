@@ -49,15 +49,6 @@ QString gui(const SimMac &mac, const QString &label)
                                        d.value("loaded").toArray().contains(label) ? "loaded" : "unloaded");
 }
 
-void replaceProgram(SimMac &mac, const QString &macPath, const QByteArray &script)
-{
-    QFile f(mac.path(macPath));
-    f.remove();
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + script + "\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
 
 } // namespace
 
@@ -189,7 +180,7 @@ TEST(StartupPage, FailedChangesAreRecordedUnchangedWithTheirErrorAndToasted)
     EXPECT_EQ(app.toast()->text, "Cancelled: no administrator password was given.");
 
     // launchctl fails without a word.
-    replaceProgram(world.mac, "/bin/launchctl", "exit 5");
+    world.mac.replaceProgram("/bin/launchctl", "exit 5");
     startup.toggle(kAgent);
     ASSERT_TRUE(StoreWorld::waitFor([&] { return app.history().size() == 2; }));
     EXPECT_EQ(app.history().first().error, "launchctl failed (5)");
@@ -212,7 +203,7 @@ TEST(StartupPage, WithoutAnEngineAChangeRunsButIsNotRecorded)
     EXPECT_EQ(gui(world.mac, "com.quarrygames.launcher.agent"), "disabled/unloaded");
     EXPECT_TRUE(app.history().isEmpty());
 
-    replaceProgram(world.mac, "/bin/launchctl", "echo 'Operation not permitted' >&2; exit 1");
+    world.mac.replaceProgram("/bin/launchctl", "echo 'Operation not permitted' >&2; exit 1");
     startup.toggle(kAgent);
     ASSERT_TRUE(StoreWorld::waitFor([&] { return app.toast().has_value(); }));
     EXPECT_EQ(app.toast()->text, "Operation not permitted");
