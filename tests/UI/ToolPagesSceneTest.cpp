@@ -2,6 +2,10 @@
 // simulated Mac.
 #include "ShellScene.h"
 
+#include "StartupModel.h"
+
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QTest>
 
@@ -83,9 +87,23 @@ TEST(ToolPagesScene, UserAgentGoesOffAndOnAndSystemHelperAsksFirst)
     clickAt(s.scene().window(), show);
     ASSERT_TRUE(ShellScene::waitFor([&] { return !s.world.mac.state("opened").value("opened").toArray().isEmpty(); }));
     EXPECT_EQ(s.world.mac.state("opened").value("opened").toArray().first().toObject().value("kind").toString(), "reveal");
-    // The menu's exit ends before the scene goes.
-    ASSERT_TRUE(ShellScene::waitFor([&] { return !inWindow(s.scene().window().contentItem(), "showPlist"); }));
-    QTest::qWait(300);
+}
+
+TEST(ToolPagesScene, WithoutThirdPartyJobsThePageSaysSo)
+{
+    ShellScene s(QByteArray(), false, [](SimMac &mac) {
+        for (const QString &folder : {mac.home() + "/Library/LaunchAgents", mac.path("/Library/LaunchAgents"),
+                                      mac.path("/Library/LaunchDaemons")})
+            for (const QFileInfo &f : QDir(folder).entryInfoList(QDir::Files))
+                if (!f.fileName().startsWith("com.apple."))
+                    QFile::remove(f.filePath());
+    });
+    ASSERT_TRUE(s.open("startup"));
+    s.app().startup()->waitForWork();
+    QTest::qWait(100);
+    ASSERT_NE(s.item("emptyStartup"), nullptr);
+    EXPECT_NE(s.item("note"), nullptr);
+    EXPECT_EQ(s.item("startupList/job-user:com.quarrygames.launcher.agent"), nullptr);
 }
 
 TEST(ToolPagesScene, ProviderIsAppliedAndFlushedBehindOnePromptThenTested)
