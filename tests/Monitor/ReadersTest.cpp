@@ -23,6 +23,17 @@ TEST(SamplerReaders, ProcessListing)
                                   {"kernel_task", 102.4}, {"ps", 5.0}}));
 }
 
+TEST(SamplerReaders, ProcessListingWithACommaDecimalSeparator)
+{
+    // `ps -Aceo pcpu=,comm= -r` under a locale that writes decimals with a comma.
+    const QString listing = QStringLiteral(" 97,3 Starfall Tactics\n"
+                                           "102,4 WindowServer\n"
+                                           "  0,0 launchd\n"
+                                           "1,2,3 odd\n");
+    EXPECT_EQ(SystemSampler::parseProcesses(listing),
+              (QList<ProcessLoad>{{"Starfall Tactics", 97.3}, {"WindowServer", 102.4}, {"launchd", 0.0}}));
+}
+
 TEST(SamplerReaders, GpuAndPingOutput)
 {
     EXPECT_EQ(SystemSampler::parseGpuUtilization(
