@@ -40,6 +40,9 @@ TEST(HardwareChecks, DisplaysOfEachMachine)
     SimMac studio("silicon-desktop");
     EXPECT_EQ(HardwareChecks::displays(), QList<DisplayInfo>({{2, "Studio Display", 5120, 2880, 60, 60, false},
                                                               {3, "LG ULTRAGEAR", 2560, 1440, 60, 144, false}}));
+    SimMac intelLaptop("intel-laptop");
+    EXPECT_EQ(HardwareChecks::displays(),
+              QList<DisplayInfo>({{1, "Built-in Retina Display", 3072, 1920, 60, 60, true}}));
 }
 
 TEST(HardwareChecks, DisplayEdgeCases)
@@ -189,6 +192,15 @@ TEST(HardwareChecks, BatteryOfTheSimulatedMacs)
         EXPECT_EQ(laptop.runsOf("ioreg"), QList<QStringList>({{"-r", "-c", "AppleSmartBattery", "-a"}}));
         QFile::remove(laptop.path("/usr/sbin/ioreg"));
         EXPECT_FALSE(HardwareChecks::battery());
+    }
+    {
+        // An Intel battery counts in milliamp-hours, MaxCapacity included.
+        SimMac intelLaptop("intel-laptop");
+        const std::optional<BatteryInfo> b = HardwareChecks::battery();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->cycles, 412);
+        EXPECT_NEAR(b->health, 7604 * 100.0 / 8790, 1e-9);
+        EXPECT_EQ(b->condition, "Normal");
     }
     SimMac desktop("intel-desktop");
     EXPECT_FALSE(HardwareChecks::battery());

@@ -43,6 +43,8 @@ TEST(HardwareDetails, ReadsEachMachine)
         {"intel-desktop", "AMD Radeon Pro 5500 XT", "8 GB", {}, {"16 GB", "16 GB"}, "2667 MHz", "DDR4", 8, 3.8,
          "23G93", {}},
         {"silicon-desktop", "Apple M2 Max", {}, 30, {}, {}, "LPDDR5", 12, {}, "23F79", false},
+        // Integrated and discrete graphics: the discrete card, with its own memory.
+        {"intel-laptop", "AMD Radeon Pro 5500M", "4 GB", {}, {"8 GB", "8 GB"}, "2667 MHz", "DDR4", 6, 2.6, "23G93", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.machine.toStdString());

@@ -26,6 +26,9 @@ TEST(SystemProfile, DetectsEachMachine)
          {"autorestart", "womp"}},
         {"silicon-desktop", {"Mac14,13", "Apple M2 Max", 12, 32, "macOS 14.5.0", false, true, {}, 8, 4},
          {"sleep", "powernap"}},
+        {"intel-laptop",
+         {"MacBookPro16,1", "Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz", 12, 16, "macOS 14.6.1", true, false, {}, {}, {}},
+         {"gpuswitch", "lessbright", "lowpowermode", "autopoweroff", "standbydelaylow"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.machine.toStdString());
