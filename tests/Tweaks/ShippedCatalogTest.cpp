@@ -1,3 +1,4 @@
+#include "support/QtPrinters.h"
 #include "support/SimMac.h"
 #include "Tweaks/Catalog.h"
 #include "Tweaks/CatalogError.h"
