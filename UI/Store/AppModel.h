@@ -4,7 +4,9 @@
 #include "MenuBarState.h"
 #include "Page.h"
 #include "Toast.h"
+#include "TweakFilter.h"
 #include "TweakItem.h"
+#include "TweakStore.h"
 
 #include "Monitor/HealthReport.h"
 #include "System/ChangeEntry.h"
@@ -12,7 +14,6 @@
 #include "System/SystemProfile.h"
 #include "Tweaks/TweakEngine.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -55,11 +56,12 @@ Q_MOC_INCLUDE("UpdateModel.h")
 Q_MOC_INCLUDE("WindowsGamesModel.h")
 
 // The one store every page and page model reaches: navigation, the tweak items
-// and their batches, toasts and confirmations, this Mac's hardware and health,
-// the theme, and the services and page models it owns for its whole life.
-// Lives on the main thread; every published field is written there. Tweak-engine
-// work runs on the serial queue "zorvek.engine", hardware reads and health checks
-// on a low-priority background pool, and their results come back queued.
+// and their batches (kept by its TweakStore, whose fields it publishes), toasts
+// and confirmations, this Mac's hardware and health, the theme, and the services
+// and page models it owns for its whole life. Lives on the main thread; every
+// published field is written there. Tweak-engine work runs on the serial queue
+// "zorvek.engine", hardware reads and health checks on a low-priority background
+// pool, and their results come back queued.
 class AppModel : public QObject
 {
     Q_OBJECT
@@ -109,8 +111,8 @@ class AppModel : public QObject
 public:
     using Toast = ::Toast;
     // Tweak id to error text, for the tweaks of a batch that failed.
-    using Errors = TweakEngine::Results;
-    using Done = std::function<void(const Errors &)>;
+    using Errors = TweakStore::Errors;
+    using Done = TweakStore::Done;
 
     // The slow or timed services the store calls, replaceable in tests.
     struct Services
@@ -157,32 +159,32 @@ public:
     void setZorOpen(bool open);
     Q_SIGNAL void zorOpenChanged();
 
-    // --- Tweak state
-    const QList<TweakItem> &items() const { return m_items; }
+    // --- Tweak state (kept by the TweakStore)
+    const QList<TweakItem> &items() const { return m_tweaks->items(); }
     QVariantList itemList() const;
     Q_SIGNAL void itemsChanged();
 
-    const QList<ChangeEntry> &history() const { return m_history; }
+    const QList<ChangeEntry> &history() const { return m_tweaks->history(); }
     QVariantList historyList() const;
     // Models that record a change themselves copy the engine history's entries here.
     void setHistory(const QList<ChangeEntry> &entries);
     Q_SIGNAL void historyChanged();
 
-    const QList<TweakPtr> &drifted() const { return m_drifted; }
+    const QList<TweakPtr> &drifted() const { return m_tweaks->drifted(); }
     QStringList driftedIds() const;
     Q_SIGNAL void driftedChanged();
 
     // Ids of the tweaks inside a running batch.
-    QSet<QString> busy() const;
+    QSet<QString> busy() const { return m_tweaks->busy(); }
     QStringList busyIds() const;
-    Q_INVOKABLE bool isBusy(const QString &tweakId) const { return m_busyCount.contains(tweakId); }
+    Q_INVOKABLE bool isBusy(const QString &tweakId) const { return m_tweaks->isBusy(tweakId); }
     Q_SIGNAL void busyChanged();
 
     // A batch of more than one tweak is running.
-    bool bulkBusy() const { return m_bulkCount > 0; }
+    bool bulkBusy() const { return m_tweaks->bulkBusy(); }
     Q_SIGNAL void bulkBusyChanged();
 
-    bool loading() const { return m_loading; }
+    bool loading() const { return m_tweaks->loading(); }
     Q_SIGNAL void loadingChanged();
 
     const std::optional<Toast> &toast() const { return m_toast; }
@@ -191,13 +193,13 @@ public:
     void setToastValue(const QVariant &value);
     Q_SIGNAL void toastChanged();
 
-    const std::optional<TweakItem> &confirming() const { return m_confirming; }
-    void setConfirming(const std::optional<TweakItem> &item);
+    const std::optional<TweakItem> &confirming() const { return m_tweaks->confirming(); }
+    void setConfirming(const std::optional<TweakItem> &item) { m_tweaks->setConfirming(item); }
     QVariant confirmingValue() const;
     void setConfirmingValue(const QVariant &value);
     Q_SIGNAL void confirmingChanged();
 
-    bool celebrating() const { return m_celebrating; }
+    bool celebrating() const { return m_tweaks->celebrating(); }
     Q_SIGNAL void celebratingChanged();
 
     // --- This Mac
@@ -234,32 +236,35 @@ public:
     Q_SIGNAL void mascotMoodChanged();
 
     // --- Tweaks page filters
-    QString search() const { return m_search; }
+    const TweakFilter &filter() const { return m_filter; }
+
+    QString search() const { return m_filter.search; }
     void setSearch(const QString &text);
     Q_SIGNAL void searchChanged();
 
-    const std::optional<Risk> &riskFilter() const { return m_riskFilter; }
+    const std::optional<Risk> &riskFilter() const { return m_filter.risk; }
     void setRiskFilter(const std::optional<Risk> &risk);
     // The risk's text, or the empty text for all risks.
-    QString riskFilterText() const { return m_riskFilter ? riskText(*m_riskFilter) : QString(); }
+    QString riskFilterText() const { return m_filter.risk ? riskText(*m_filter.risk) : QString(); }
     void setRiskFilterText(const QString &text) { setRiskFilter(riskFromText(text)); }
     Q_SIGNAL void riskFilterChanged();
 
-    bool onlyApplied() const { return m_onlyApplied; }
+    bool onlyApplied() const { return m_filter.onlyApplied; }
     void setOnlyApplied(bool on);
     Q_SIGNAL void onlyAppliedChanged();
 
-    bool onlyRecommended() const { return m_onlyRecommended; }
+    bool onlyRecommended() const { return m_filter.onlyRecommended; }
     void setOnlyRecommended(bool on);
     Q_SIGNAL void onlyRecommendedChanged();
 
     // --- Owned services and page models
-    TweakEngine *engine() const { return m_engine.get(); }
-    const std::optional<QString> &loadError() const { return m_loadError; }
-    QString loadErrorText() const { return m_loadError.value_or(QString()); }
+    TweakStore *tweaks() const { return m_tweaks.get(); }
+    TweakEngine *engine() const { return m_tweaks->engine(); }
+    const std::optional<QString> &loadError() const { return m_tweaks->loadError(); }
+    QString loadErrorText() const { return loadError().value_or(QString()); }
     SystemSampler *sampler() const { return m_sampler; }
     QObject *samplerObject() const;
-    SerialQueue &queue() const { return *m_queue; }
+    SerialQueue &queue() const { return m_tweaks->queue(); }
 
     AskZorModel *zor() const { return m_zor; }
     BoostModel *boost() const { return m_boost; }
@@ -273,44 +278,38 @@ public:
     UpdateModel *updates() const { return m_updates; }
     ControllerModel *controllers() const { return m_controllers; }
 
-    // --- Tweak items, batches and profiles (AppModelTweaks.cpp)
+    // --- Tweak items, batches and profiles (the TweakStore's, see there)
 
-    // Reads every tweak's state on the engine queue and publishes items, drifted
-    // and history, then clears `loading`.
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() { m_tweaks->refresh(); }
 
-    // Categories of the items: the known ones in their order, then the others sorted.
-    QStringList categories() const;
-    Q_INVOKABLE int count(const QString &category) const;
+    QStringList categories() const { return m_tweaks->categories(); }
+    Q_INVOKABLE int count(const QString &category) const { return m_tweaks->count(category); }
     // The category's items that pass the search text and filters.
-    QList<TweakItem> visible(const QString &category) const;
+    QList<TweakItem> visible(const QString &category) const { return m_tweaks->visible(category, m_filter); }
     Q_INVOKABLE QVariantList visibleItems(const QString &category) const;
 
-    QList<TweakItem> recommended() const;
-    QList<TweakItem> recommendedPending() const;
-    QList<TweakItem> appliedByZorvek() const;
+    QList<TweakItem> recommended() const { return m_tweaks->recommended(); }
+    QList<TweakItem> recommendedPending() const { return m_tweaks->recommendedPending(); }
+    QList<TweakItem> appliedByZorvek() const { return m_tweaks->appliedByZorvek(); }
     QVariantList recommendedList() const;
     QVariantList recommendedPendingList() const;
     QVariantList appliedByZorvekList() const;
-    int appliedCount() const;
-    int undoneCount() const;
-    int highRiskOn() const;
+    int appliedCount() const { return m_tweaks->appliedCount(); }
+    int undoneCount() const { return m_tweaks->undoneCount(); }
+    int highRiskOn() const { return m_tweaks->highRiskOn(); }
 
-    // Switches one tweak from its state at the last refresh: asks first before
-    // applying a high-risk tweak or one with a confirmation text. Does nothing
-    // while the tweak is busy or its last batch's result is not read back yet.
-    void toggle(const TweakItem &item);
+    void toggle(const TweakItem &item) { m_tweaks->toggle(item); }
     // From views: a TweakItem or a tweak id.
     Q_INVOKABLE void toggle(const QVariant &item);
-    // Applies the tweak waiting in `confirming`.
-    Q_INVOKABLE void confirmPending();
+    Q_INVOKABLE void confirmPending() { m_tweaks->confirmPending(); }
 
-    // Runs one batch on the engine queue; on the main thread afterwards shows the
-    // result toast, refreshes, then calls `done` with the errors.
-    void perform(const QList<TweakItem> &items, bool apply, const Done &done = {});
+    void perform(const QList<TweakItem> &items, bool apply, const Done &done = {})
+    {
+        m_tweaks->perform(items, apply, done);
+    }
     // From views: TweakItems or tweak ids.
     Q_INVOKABLE void perform(const QVariantList &items, bool apply);
-    Q_INVOKABLE void reapplyDrifted();
+    Q_INVOKABLE void reapplyDrifted() { m_tweaks->reapplyDrifted(); }
 
     // Ask the window for the save or open panel; it answers with the location.
     Q_INVOKABLE void exportProfile();
@@ -325,17 +324,8 @@ public:
     Q_INVOKABLE QString categorySubtitle(const QString &category) const;
 
 private:
-    struct Reading;
-
     void build();
-    void setLoading(bool on);
     void setHardware(const HardwareDetails &details);
-    void setCelebrating(bool on);
-    void publish(const Reading &reading, quint64 ticket);
-    void changeBusy(const QList<TweakItem> &items, int delta);
-    void finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done);
-    void report(const QList<TweakItem> &items, const Errors &errors, bool apply);
-    const TweakItem *item(const QString &id) const;
     QList<TweakItem> itemsFrom(const QVariantList &list) const;
     // Emits mascotMoodChanged when an input changed the mood.
     void moodInputsChanged();
@@ -343,18 +333,9 @@ private:
     Services m_services;
 
     Page m_page;
-    QList<TweakItem> m_items;
-    QList<ChangeEntry> m_history;
-    QList<TweakPtr> m_drifted;
-    QHash<QString, int> m_busyCount;     // tweak id -> running batches holding it
-    int m_bulkCount = 0;                 // running batches of more than one tweak
-    QHash<QString, quint64> m_unreadBack; // tweak id -> the refresh that reads its last batch back
-    bool m_loading = true;
     std::optional<Toast> m_toast;
-    std::optional<TweakItem> m_confirming;
     HardwareDetails m_hardware;
     HealthReport m_health;
-    bool m_celebrating = false;
     bool m_zorOpen = false;
 
     AskZorModel *m_zor = nullptr;
@@ -371,22 +352,15 @@ private:
 
     qint64 m_themeVersion = 0;
     MenuBarState *m_menuBar = nullptr;
-    QString m_search;
-    std::optional<Risk> m_riskFilter;
-    bool m_onlyApplied = false;
-    bool m_onlyRecommended = false;
-    std::unique_ptr<TweakEngine> m_engine;
-    std::optional<QString> m_loadError;
+    TweakFilter m_filter;
     SystemProfile m_profile;
     SystemSampler *m_sampler = nullptr;
 
-    quint64 m_refreshTicket = 0;  // refreshes queued
     quint64 m_healthStarted = 0;  // health runs started
     quint64 m_healthShown = 0;    // the run whose report is published
     MascotMood m_mood;
-    bool m_moodHeld = false; // while a batch's completion changes several inputs
 
     // Last, so that they finish their work while everything above still exists.
-    std::unique_ptr<SerialQueue> m_queue;
+    std::unique_ptr<TweakStore> m_tweaks;
     QThreadPool m_background;
 };
