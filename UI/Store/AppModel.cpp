@@ -1,6 +1,7 @@
 #include "AppModel.h"
 
 #include "AccountModel.h"
+#include "AppBoostStore.h"
 #include "AppSettings.h"
 #include "AskZorModel.h"
 #include "BoostModel.h"
@@ -105,7 +106,7 @@ void AppModel::build()
     connect(m_tweaks.get(), &TweakStore::toastMade, this, [this](const Toast &toast) { setToast(toast); });
     // Each page model finds a complete store.
     m_zor = new AskZorModel(this, this);
-    m_boost = new BoostModel(this, this);
+    m_boost = new BoostModel(std::make_unique<AppBoostStore>(*this), this);
     m_cleaner = new CleanerModel(this, this);
     m_startup = new StartupModel(this, this);
     m_network = new NetworkModel(this, this);

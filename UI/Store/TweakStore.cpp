@@ -55,6 +55,14 @@ void TweakStore::setHistory(const QList<ChangeEntry> &entries)
     emit historyChanged();
 }
 
+void TweakStore::record(const ChangeEntry &entry)
+{
+    if (!m_engine)
+        return;
+    m_engine->history().record(entry);
+    setHistory(m_engine->history().entries());
+}
+
 QSet<QString> TweakStore::busy() const
 {
     QSet<QString> ids;

@@ -51,8 +51,12 @@ public:
     Q_SIGNAL void itemsChanged();
 
     const QList<ChangeEntry> &history() const { return m_history; }
+    // Models that record a change themselves copy the engine history's entries here.
     void setHistory(const QList<ChangeEntry> &entries);
     Q_SIGNAL void historyChanged();
+    // Records a change that is not a tweak's in the engine's history and copies
+    // its entries here; nothing without an engine.
+    void record(const ChangeEntry &entry);
 
     const QList<TweakPtr> &drifted() const { return m_drifted; }
     Q_SIGNAL void driftedChanged();
