@@ -18,25 +18,7 @@
 #include "UpdateModel.h"
 #include "WindowsGamesModel.h"
 
-#include "Monitor/HealthChecks.h"
 #include "Monitor/SystemSampler.h"
-#include "Platform/SystemRoot.h"
-#include "Platform/Workspace.h"
-
-#include <QTimer>
-
-AppModel::Services AppModel::Services::system()
-{
-    Services s;
-    s.readHardware = [] { return HardwareDetails::read(); };
-    s.runHealth = [](const SystemProfile &profile, const HardwareDetails &hardware, double memoryUsedGB) {
-        return HealthChecks::run(profile, hardware, memoryUsedGB);
-    };
-    s.after = [](int ms, QObject *context, std::function<void()> task) {
-        QTimer::singleShot(ms, context, std::move(task));
-    };
-    return s;
-}
 
 AppModel::AppModel(QObject *parent)
     : AppModel(Services::system(), parent)
@@ -47,15 +29,12 @@ AppModel::AppModel(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
-    m_background.setThreadPriority(QThread::LowPriority);
-    // The jobs mostly wait for system tools; a few may overlap even on a small machine.
-    m_background.setMaxThreadCount(qMax(4, QThread::idealThreadCount()));
     build();
 }
 
 AppModel::~AppModel()
 {
-    m_background.waitForDone();
+    m_mac.reset();
     m_tweaks.reset();
 }
 
@@ -77,7 +56,7 @@ void AppModel::waitForEngine()
 
 void AppModel::waitForBackground()
 {
-    m_background.waitForDone();
+    m_mac->waitForBackground();
 }
 
 void AppModel::build()
@@ -90,10 +69,16 @@ void AppModel::build()
     m_controllers = new ControllerModel(this);
     m_menuBar = new MenuBarState(AppSettings::menuBar(), this);
     m_sampler = new SystemSampler(this);
-    m_profile = SystemProfile::detect();
+    // Probes the profile.
+    m_mac = std::make_unique<MacReadings>(m_services, m_sampler);
+    for (auto [theirs, ours] : {std::pair{&MacReadings::hardwareChanged, &AppModel::hardwareChanged},
+                                {&MacReadings::healthChanged, &AppModel::healthChanged},
+                                {&MacReadings::lowPowerModeChanged, &AppModel::lowPowerModeChanged}})
+        connect(m_mac.get(), theirs, this, ours);
+    connect(m_mac.get(), &MacReadings::toastMade, this, [this](const Toast &toast) { setToast(toast); });
     // The engine queue and the engine; a catalog that cannot be loaded leaves the
     // engine absent and keeps the reason.
-    m_tweaks = std::make_unique<TweakStore>(m_profile, m_services.after);
+    m_tweaks = std::make_unique<TweakStore>(profile(), m_services.after);
     for (auto [theirs, ours] : {std::pair{&TweakStore::itemsChanged, &AppModel::itemsChanged},
                                 {&TweakStore::historyChanged, &AppModel::historyChanged},
                                 {&TweakStore::driftedChanged, &AppModel::driftedChanged},
@@ -104,6 +89,8 @@ void AppModel::build()
                                 {&TweakStore::celebratingChanged, &AppModel::celebratingChanged}})
         connect(m_tweaks.get(), theirs, this, ours);
     connect(m_tweaks.get(), &TweakStore::toastMade, this, [this](const Toast &toast) { setToast(toast); });
+    // A batch may have switched Low Power Mode.
+    connect(m_tweaks.get(), &TweakStore::batchFinished, m_mac.get(), &MacReadings::readLowPowerMode);
     // Each page model finds a complete store.
     m_zor = new AskZorModel(this, this);
     m_boost = new BoostModel(std::make_unique<AppBoostStore>(*this), this);
@@ -121,8 +108,9 @@ void AppModel::build()
     m_mood = mascotMood();
 
     refresh();
-    m_sampler->setEfficiencyCores(m_profile.efficiencyCores.value_or(0));
+    m_sampler->setEfficiencyCores(profile().efficiencyCores.value_or(0));
     m_sampler->start();
+    m_mac->readLowPowerMode();
     reloadHardware();
 }
 
@@ -215,71 +203,19 @@ void AppModel::setConfirmingValue(const QVariant &value)
                       : std::nullopt);
 }
 
-void AppModel::setHardware(const HardwareDetails &details)
-{
-    if (details == m_hardware)
-        return;
-    m_hardware = details;
-    emit hardwareChanged();
-}
-
 QVariantMap AppModel::hardwareMap() const
 {
-    return StoreValues::map(m_hardware);
+    return StoreValues::map(hardware());
 }
 
 QVariant AppModel::healthValue() const
 {
-    return QVariant::fromValue(m_health);
+    return QVariant::fromValue(health());
 }
 
-void AppModel::reloadHardware()
+QVariantMap AppModel::profileMap() const
 {
-    m_background.start([this, read = m_services.readHardware] {
-        const HardwareDetails details = read();
-        QMetaObject::invokeMethod(
-            this,
-            [this, details] {
-                setHardware(details);
-                runHealth();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void AppModel::runHealth()
-{
-    const quint64 ticket = ++m_healthStarted;
-    const double memoryUsedGB = m_sampler->snapshot().memoryUsedGB;
-    m_background.start([this, run = m_services.runHealth, profile = m_profile, hardware = m_hardware,
-                        memoryUsedGB, ticket] {
-        const HealthReport report = run(profile, hardware, memoryUsedGB);
-        QMetaObject::invokeMethod(
-            this,
-            [this, report, ticket] {
-                // A run that started before the one shown never replaces it.
-                if (ticket < m_healthShown)
-                    return;
-                m_healthShown = ticket;
-                m_health = report;
-                emit healthChanged();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void AppModel::openSystemInformation()
-{
-    m_background.start([this] {
-        const QString app = Workspace::applicationPath(QStringLiteral("com.apple.SystemProfiler"))
-                                .value_or(SystemRoot::path(QStringLiteral("/System/Applications/Utilities/System Information.app")));
-        QString error;
-        if (Workspace::openApplication(app, &error))
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, error] { setToast(Toast::error(QStringLiteral("Could not open System Information: ") + error)); },
-            Qt::QueuedConnection);
-    });
+    return StoreValues::map(profile());
 }
 
 void AppModel::setTheme(const QString &name)
@@ -300,7 +236,7 @@ MascotMood AppModel::mascotMood() const
     s.celebrating = celebrating();
     s.loading = loading();
     s.errorToast = m_toast && m_toast->isError;
-    s.healthScore = m_health.score();
+    s.healthScore = health().score();
     s.nothingRecommendedPending = [this] { return recommendedPending().isEmpty(); };
     return MascotMood::of(s);
 }

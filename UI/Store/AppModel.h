@@ -1,8 +1,10 @@
 #pragma once
 
+#include "MacReadings.h"
 #include "MascotMood.h"
 #include "MenuBarState.h"
 #include "Page.h"
+#include "StoreServices.h"
 #include "Toast.h"
 #include "TweakFilter.h"
 #include "TweakItem.h"
@@ -19,7 +21,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -56,12 +57,13 @@ Q_MOC_INCLUDE("UpdateModel.h")
 Q_MOC_INCLUDE("WindowsGamesModel.h")
 
 // The one store every page and page model reaches: navigation, the tweak items
-// and their batches (kept by its TweakStore, whose fields it publishes), toasts
-// and confirmations, this Mac's hardware and health, the theme, and the services
-// and page models it owns for its whole life. Lives on the main thread; every
-// published field is written there. Tweak-engine work runs on the serial queue
-// "zorvek.engine", hardware reads and health checks on a low-priority background
-// pool, and their results come back queued.
+// and their batches (kept by its TweakStore), toasts and confirmations, what it
+// knows of this Mac (kept by its MacReadings), the theme, and the services and
+// page models it owns for its whole life; it publishes the fields of the two
+// areas it owns. Lives on the main thread; every published field is written
+// there. Tweak-engine work runs on the serial queue "zorvek.engine", hardware
+// reads, health checks and power reads on a low-priority background pool, and
+// their results come back queued.
 class AppModel : public QObject
 {
     Q_OBJECT
@@ -76,6 +78,10 @@ class AppModel : public QObject
     Q_PROPERTY(QVariant confirming READ confirmingValue WRITE setConfirmingValue NOTIFY confirmingChanged)
     Q_PROPERTY(QVariantMap hardware READ hardwareMap NOTIFY hardwareChanged)
     Q_PROPERTY(QVariant health READ healthValue NOTIFY healthChanged)
+    Q_PROPERTY(QVariantMap profile READ profileMap CONSTANT)
+    Q_PROPERTY(bool sensorsOpen READ sensorsOpen CONSTANT)
+    Q_PROPERTY(bool lowPowerMode READ lowPowerMode NOTIFY lowPowerModeChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebratingChanged)
     Q_PROPERTY(bool zorOpen READ zorOpen WRITE setZorOpen NOTIFY zorOpenChanged)
     Q_PROPERTY(AskZorModel *zor READ zor CONSTANT)
@@ -114,18 +120,7 @@ public:
     using Errors = TweakStore::Errors;
     using Done = TweakStore::Done;
 
-    // The slow or timed services the store calls, replaceable in tests.
-    struct Services
-    {
-        // Runs on the background pool.
-        std::function<HardwareDetails()> readHardware;
-        // Runs on the background pool.
-        std::function<HealthReport(const SystemProfile &, const HardwareDetails &, double memoryUsedGB)> runHealth;
-        // Runs `task` on the main thread after `ms`, unless `context` is gone first.
-        std::function<void(int ms, QObject *context, std::function<void()> task)> after;
-
-        static Services system();
-    };
+    using Services = StoreServices;
 
     // Builds the complete store, in order: the start page, the crash, account,
     // update and controller models, the menu-bar state, the sampler, the engine
@@ -202,25 +197,33 @@ public:
     bool celebrating() const { return m_tweaks->celebrating(); }
     Q_SIGNAL void celebratingChanged();
 
-    // --- This Mac
-    const HardwareDetails &hardware() const { return m_hardware; }
+    // --- This Mac (kept by the MacReadings, see there)
+    const HardwareDetails &hardware() const { return m_mac->hardware(); }
     QVariantMap hardwareMap() const;
     Q_SIGNAL void hardwareChanged();
 
-    const HealthReport &health() const { return m_health; }
+    const HealthReport &health() const { return m_mac->health(); }
     QVariant healthValue() const;
     Q_SIGNAL void healthChanged();
 
-    const SystemProfile &profile() const { return m_profile; }
+    const SystemProfile &profile() const { return m_mac->profile(); }
+    QVariantMap profileMap() const;
 
-    // Checks the Mac in the background and publishes the report. Overlapping runs
-    // publish in the order they were started.
-    Q_INVOKABLE void runHealth();
+    bool sensorsOpen() const { return m_mac->sensorsOpen(); }
+
+    bool lowPowerMode() const { return m_mac->lowPowerMode(); }
+    Q_SIGNAL void lowPowerModeChanged();
+
+    QString version() const { return m_mac->version(); }
+
+    // Checks the Mac in the background and publishes the report (and Low Power
+    // Mode). Overlapping runs publish in the order they were started.
+    Q_INVOKABLE void runHealth() { m_mac->runHealth(); }
     // Reads the hardware again in the background, publishes it, then checks health.
-    Q_INVOKABLE void reloadHardware();
+    Q_INVOKABLE void reloadHardware() { m_mac->reloadHardware(); }
 
     // Opens the system's System Information; an error shows as a toast.
-    Q_INVOKABLE void openSystemInformation();
+    Q_INVOKABLE void openSystemInformation() { m_mac->openSystemInformation(); }
 
     // --- Look
     qint64 themeVersion() const { return m_themeVersion; }
@@ -325,7 +328,6 @@ public:
 
 private:
     void build();
-    void setHardware(const HardwareDetails &details);
     QList<TweakItem> itemsFrom(const QVariantList &list) const;
     // Emits mascotMoodChanged when an input changed the mood.
     void moodInputsChanged();
@@ -334,8 +336,6 @@ private:
 
     Page m_page;
     std::optional<Toast> m_toast;
-    HardwareDetails m_hardware;
-    HealthReport m_health;
     bool m_zorOpen = false;
 
     AskZorModel *m_zor = nullptr;
@@ -353,14 +353,10 @@ private:
     qint64 m_themeVersion = 0;
     MenuBarState *m_menuBar = nullptr;
     TweakFilter m_filter;
-    SystemProfile m_profile;
     SystemSampler *m_sampler = nullptr;
-
-    quint64 m_healthStarted = 0;  // health runs started
-    quint64 m_healthShown = 0;    // the run whose report is published
     MascotMood m_mood;
 
     // Last, so that they finish their work while everything above still exists.
     std::unique_ptr<TweakStore> m_tweaks;
-    QThreadPool m_background;
+    std::unique_ptr<MacReadings> m_mac;
 };
