@@ -207,13 +207,19 @@ public:
     Q_SIGNAL void healthChanged();
 
     const SystemProfile &profile() const { return m_mac->profile(); }
+    // Views read its fields by name: absent core counts are undefined, and
+    // pmsetKeys is a sorted list.
     QVariantMap profileMap() const;
 
+    // Whether the SMC could be opened; it is never opened again.
     bool sensorsOpen() const { return m_mac->sensorsOpen(); }
 
+    // As last read off the main thread: at start, after each batch and with each
+    // health run; false on a Mac without it (see pmsetKeys).
     bool lowPowerMode() const { return m_mac->lowPowerMode(); }
     Q_SIGNAL void lowPowerModeChanged();
 
+    // The running version, the one the updater reads.
     QString version() const { return m_mac->version(); }
 
     // Checks the Mac in the background and publishes the report (and Low Power
