@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlertRequest.h"
 #include "MacReadings.h"
 #include "MascotMood.h"
 #include "MenuBarState.h"
@@ -76,6 +77,7 @@ class AppModel : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QVariant toast READ toastValue WRITE setToastValue NOTIFY toastChanged)
     Q_PROPERTY(QVariant confirming READ confirmingValue WRITE setConfirmingValue NOTIFY confirmingChanged)
+    Q_PROPERTY(AlertRequest *alert READ alert CONSTANT)
     Q_PROPERTY(QVariantMap hardware READ hardwareMap NOTIFY hardwareChanged)
     Q_PROPERTY(QVariant health READ healthValue NOTIFY healthChanged)
     Q_PROPERTY(QVariantMap profile READ profileMap CONSTANT)
@@ -193,6 +195,9 @@ public:
     QVariant confirmingValue() const;
     void setConfirmingValue(const QVariant &value);
     Q_SIGNAL void confirmingChanged();
+
+    // The two-button alert page models raise in the window.
+    AlertRequest *alert() const { return m_alert; }
 
     bool celebrating() const { return m_tweaks->celebrating(); }
     Q_SIGNAL void celebratingChanged();
@@ -342,6 +347,7 @@ private:
 
     Page m_page;
     std::optional<Toast> m_toast;
+    AlertRequest *m_alert = nullptr;
     bool m_zorOpen = false;
 
     AskZorModel *m_zor = nullptr;
