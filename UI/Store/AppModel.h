@@ -82,7 +82,7 @@ class AppModel : public QObject
     Q_PROPERTY(QVariant health READ healthValue NOTIFY healthChanged)
     Q_PROPERTY(QVariantMap profile READ profileMap CONSTANT)
     Q_PROPERTY(bool sensorsOpen READ sensorsOpen CONSTANT)
-    Q_PROPERTY(bool lowPowerMode READ lowPowerMode NOTIFY lowPowerModeChanged)
+    Q_PROPERTY(QVariant lowPowerMode READ lowPowerModeValue NOTIFY lowPowerModeChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebratingChanged)
     Q_PROPERTY(bool zorOpen READ zorOpen WRITE setZorOpen NOTIFY zorOpenChanged)
@@ -220,8 +220,10 @@ public:
     bool sensorsOpen() const { return m_mac->sensorsOpen(); }
 
     // As last read off the main thread: at start, after each batch and with each
-    // health run; false on a Mac without it (see pmsetKeys).
-    bool lowPowerMode() const { return m_mac->lowPowerMode(); }
+    // health run; off until the first read. Nothing (for views undefined) on a
+    // Mac without Low Power Mode.
+    const std::optional<bool> &lowPowerMode() const { return m_mac->lowPowerMode(); }
+    QVariant lowPowerModeValue() const { return lowPowerMode() ? QVariant(*lowPowerMode()) : QVariant(); }
     Q_SIGNAL void lowPowerModeChanged();
 
     // The running version, the one the updater reads.

@@ -3,6 +3,7 @@
 #include "Monitor/SystemSampler.h"
 #include "Platform/SystemRoot.h"
 #include "Platform/Workspace.h"
+#include "System/PowerSettings.h"
 #include "Updates/Updater.h"
 
 MacReadings::MacReadings(StoreServices services, SystemSampler *sampler, QObject *parent)
@@ -13,6 +14,8 @@ MacReadings::MacReadings(StoreServices services, SystemSampler *sampler, QObject
     , m_sensorsOpen(m_services.sensorsOpen())
     , m_version(Updater::current())
 {
+    if (!PowerSettings::lowPowerModeSetting(m_profile.pmsetKeys).isEmpty())
+        m_lowPowerMode = false;
     m_background.setThreadPriority(QThread::LowPriority);
     // The jobs mostly wait for system tools; a few may overlap even on a small machine.
     m_background.setMaxThreadCount(qMax(4, QThread::idealThreadCount()));
@@ -74,11 +77,11 @@ void MacReadings::runHealth()
 
 void MacReadings::readLowPowerMode()
 {
-    if (!m_profile.pmsetKeys.contains(QStringLiteral("lowpowermode")))
+    if (!m_lowPowerMode)
         return;
     const quint64 ticket = ++m_powerStarted;
     m_background.start([this, read = m_services.readPowerSettings, ticket] {
-        const bool on = read().value(QStringLiteral("lowpowermode")) == QLatin1String("1");
+        const bool on = PowerSettings::lowPowerModeOn(read());
         QMetaObject::invokeMethod(
             this,
             [this, on, ticket] {

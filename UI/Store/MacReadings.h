@@ -11,6 +11,8 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <optional>
+
 class SystemSampler;
 
 // What the store knows of this Mac besides its tweaks: the profile probed once,
@@ -39,9 +41,9 @@ public:
     const HealthReport &health() const { return m_health; }
     Q_SIGNAL void healthChanged();
 
-    // Low Power Mode as last read; false until then, and on a Mac whose power
-    // settings lack it (no "lowpowermode" among the profile's pmsetKeys).
-    bool lowPowerMode() const { return m_lowPowerMode; }
+    // Low Power Mode as last read, off until then; nothing on a Mac whose power
+    // settings have no Low Power Mode (or power mode) among them.
+    const std::optional<bool> &lowPowerMode() const { return m_lowPowerMode; }
     Q_SIGNAL void lowPowerModeChanged();
 
     // Whether the SMC could be opened: without it there are no temperatures,
@@ -77,7 +79,7 @@ private:
     SystemProfile m_profile;
     HardwareDetails m_hardware;
     HealthReport m_health;
-    bool m_lowPowerMode = false;
+    std::optional<bool> m_lowPowerMode;
     bool m_sensorsOpen = false;
     QString m_version;
 

@@ -39,7 +39,7 @@ public:
                 property var profile: app.profile
                 property int measured: app.health.measuredCount
                 property bool sensorsOpen: app.sensorsOpen
-                property bool lowPowerMode: app.lowPowerMode
+                property var lowPowerMode: app.lowPowerMode
                 property string version: app.version
             })", QUrl("qrc:/mac.qml"));
         m_view.reset(c.createWithInitialProperties({{"app", QVariant::fromValue(&store)}}));
@@ -77,6 +77,8 @@ TEST(StoreMac, TheProfileReadsAsEachMacWasProbed)
         {"intel-desktop", "iMac20,1", "Intel(R) Core(TM) i7-10700K CPU @ 3.80GHz", false, false, {}, {},
          "macOS 14.6.1", false},
         {"silicon-desktop", "Mac14,13", "Apple M2 Max", true, false, 8, 4, "macOS 14.5.0", false},
+        {"intel-laptop", "MacBookPro16,1", "Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz", false, true, {}, {},
+         "macOS 14.6.1", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.machine);
@@ -155,21 +157,21 @@ TEST(StoreMac, LowPowerModeIsReadOffTheMainThreadAtStartAfterBatchesAndWithHealt
     AppModel &store = world.store();
     const View view(store);
     // At start, and with the health check that follows the hardware read.
-    ASSERT_TRUE(world.waitFor([&] { return store.lowPowerMode() && !store.health().items.isEmpty(); }));
+    ASSERT_TRUE(world.waitFor([&] { return store.lowPowerMode() == true && !store.health().items.isEmpty(); }));
     store.waitForBackground();
     QCoreApplication::processEvents();
     EXPECT_EQ(reads, 2);
-    EXPECT_TRUE(view["lowPowerMode"].toBool());
+    EXPECT_EQ(view["lowPowerMode"], QVariant(true));
 
     setLowPowerMode(world.mac, false);
     world.run({"keys"}, true);
-    ASSERT_TRUE(world.waitFor([&] { return !store.lowPowerMode(); }));
+    ASSERT_TRUE(world.waitFor([&] { return store.lowPowerMode() == false; }));
     EXPECT_EQ(reads, 3);
-    EXPECT_FALSE(view["lowPowerMode"].toBool());
+    EXPECT_EQ(view["lowPowerMode"], QVariant(false));
 
     setLowPowerMode(world.mac, true);
     store.runHealth();
-    ASSERT_TRUE(world.waitFor([&] { return store.lowPowerMode(); }));
+    ASSERT_TRUE(world.waitFor([&] { return store.lowPowerMode() == true; }));
     EXPECT_EQ(reads, 4);
     EXPECT_EQ(onMain, 0);
 }
@@ -188,7 +190,8 @@ TEST(StoreMac, AMacWithoutLowPowerModeNeverReadsIt)
     store.waitForBackground();
     QCoreApplication::processEvents();
     EXPECT_EQ(reads, 0);
-    EXPECT_FALSE(store.lowPowerMode());
+    EXPECT_EQ(store.lowPowerMode(), std::nullopt);
+    EXPECT_FALSE(View(store)["lowPowerMode"].isValid()); // undefined: "Not on this Mac"
 }
 
 TEST(StoreMac, TheVersionIsTheRunningBundlesOrTheBuildsOwn)
