@@ -2,6 +2,7 @@
 
 #include "Console.h"
 
+#include "System/ParallelReads.h"
 #include "System/SystemProfile.h"
 #include "System/ZorError.h"
 #include "Tweaks/CatalogError.h"
@@ -108,8 +109,12 @@ void print()
     const std::unique_ptr<TweakEngine> engine = loadEngine();
     if (!engine)
         return;
-    for (const TweakPtr &t : engine->tweaks())
-        Console::line(tweakLine(*engine, p, *t));
+    // The tweaks are read side by side; their lines keep catalog order.
+    const QList<TweakPtr> &tweaks = engine->tweaks();
+    const QStringList lines = ParallelReads::map<QString>(
+        tweaks.size(), [&](qsizetype i) { return tweakLine(*engine, p, *tweaks[i]); });
+    for (const QString &line : lines)
+        Console::line(line);
     Console::line();
     Console::line(QString::number(engine->tweaks().size()) + QStringLiteral(" tweaks loaded"));
 }

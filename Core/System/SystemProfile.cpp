@@ -1,5 +1,6 @@
 #include "System/SystemProfile.h"
 
+#include "System/ParallelReads.h"
 #include "System/PowerSettings.h"
 #include "System/ProcessInfo.h"
 #include "System/Probe.h"
@@ -15,26 +16,52 @@ QString sysctl(const QString &name)
 
 SystemProfile SystemProfile::detect()
 {
+    // The probes are independent and run side by side; the core counts of the
+    // performance levels are read only on a Mac that has several.
+    enum Reading { Host, Levels, Model, Brand, Battery, Arm64, Power, Readings };
     SystemProfile p;
-    const ProcessInfo::Version os = ProcessInfo::operatingSystemVersion();
-    const bool severalLevels = Probe::wholeNumber(sysctl(QStringLiteral("hw.nperflevels"))).value_or(1) > 1;
-    p.model = sysctl(QStringLiteral("hw.model"));
-    const QString brand = sysctl(QStringLiteral("machdep.cpu.brand_string"));
+    ProcessInfo::Version os;
+    QString brand, battery, arm64;
+    QMap<QString, QString> settings;
+    ParallelReads::run(Readings, [&](qsizetype reading) {
+        switch (Reading(reading)) {
+        case Host:
+            os = ProcessInfo::operatingSystemVersion();
+            p.cores = ProcessInfo::processorCount();
+            p.memoryGB = int(ProcessInfo::physicalMemory() / 1073741824);
+            break;
+        case Levels:
+            if (Probe::wholeNumber(sysctl(QStringLiteral("hw.nperflevels"))).value_or(1) > 1) {
+                p.performanceCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel0.logicalcpu")));
+                p.efficiencyCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel1.logicalcpu")));
+            }
+            break;
+        case Model:
+            p.model = sysctl(QStringLiteral("hw.model"));
+            break;
+        case Brand:
+            brand = sysctl(QStringLiteral("machdep.cpu.brand_string"));
+            break;
+        case Battery:
+            battery = Probe::output(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g"), QStringLiteral("batt")});
+            break;
+        case Arm64:
+            arm64 = sysctl(QStringLiteral("hw.optional.arm64"));
+            break;
+        case Power:
+            settings = PowerSettings::current();
+            break;
+        case Readings:
+            break;
+        }
+    });
     if (!brand.isEmpty())
         p.cpu = brand;
-    p.cores = ProcessInfo::processorCount();
-    p.memoryGB = int(ProcessInfo::physicalMemory() / 1073741824);
     p.osVersion = QStringLiteral("macOS %1.%2.%3").arg(os.major).arg(os.minor).arg(os.patch);
-    p.isLaptop = Probe::output(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g"), QStringLiteral("batt")})
-                     .contains(QLatin1String("InternalBattery"));
-    p.isAppleSilicon = sysctl(QStringLiteral("hw.optional.arm64")) == QLatin1String("1");
-    const auto settings = PowerSettings::current();
+    p.isLaptop = battery.contains(QLatin1String("InternalBattery"));
+    p.isAppleSilicon = arm64 == QLatin1String("1");
     for (auto it = settings.cbegin(); it != settings.cend(); ++it)
         p.pmsetKeys.insert(it.key());
-    if (severalLevels) {
-        p.performanceCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel0.logicalcpu")));
-        p.efficiencyCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel1.logicalcpu")));
-    }
     return p;
 }
 
