@@ -1,6 +1,7 @@
 #include "MacSim.h"
 
 #include "Platform/MacSimState.h"
+#include "Platform/SystemRoot.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,6 +61,44 @@ const Tool *findTool(const QString &name)
         if (t.name == name)
             return &t;
     return nullptr;
+}
+
+namespace {
+
+// The simulated Mac a tool acts on: $ZORVEK_SYSTEM_ROOT, or the root the tool was
+// started from (<root>/usr/bin/defaults).
+QString rootFor(const Tool &tool, const QString &argv0)
+{
+    if (qEnvironmentVariableIsSet("ZORVEK_SYSTEM_ROOT"))
+        return QFileInfo(qEnvironmentVariable("ZORVEK_SYSTEM_ROOT")).absoluteFilePath();
+    for (const QString &p : tool.paths)
+        if (argv0.endsWith(p) && argv0.size() > p.size())
+            return argv0.left(argv0.size() - p.size());
+    return {};
+}
+
+} // namespace
+
+int runTool(const Tool &tool, const QString &argv0, const QStringList &args)
+{
+    if (!tool.run) {
+        err(tool.name + QStringLiteral(": answered by the macsim entry program, not here\n"));
+        return 127;
+    }
+    Context ctx;
+    ctx.tool = tool.name;
+    ctx.root = rootFor(tool, argv0);
+    if (ctx.root.isEmpty()) {
+        err(tool.name + QStringLiteral(": no simulated Mac (set ZORVEK_SYSTEM_ROOT)\n"));
+        return 70;
+    }
+    ctx.argv0 = argv0.startsWith(ctx.root + QLatin1Char('/')) ? argv0.mid(ctx.root.size()) : argv0;
+    ctx.args = args;
+    ctx.asRoot = qEnvironmentVariable("MACSIM_UID") == QLatin1String("0");
+    ctx.machine = loadState(ctx.root, QStringLiteral("machine"));
+    SystemRoot::setRoot(ctx.root);
+    logRun(ctx);
+    return tool.run(ctx);
 }
 
 QList<InitFn> &layoutSteps()

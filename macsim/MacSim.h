@@ -36,7 +36,7 @@ struct Tool
 {
     QString name;
     QStringList paths; // where the tool lives on a Mac ("/usr/bin/defaults")
-    RunFn run;
+    RunFn run;         // empty for a tool that another macsim program runs
     InitFn init;       // lays out the tool's state for a machine; may be empty
 };
 
@@ -47,6 +47,10 @@ struct Registration
 };
 const QList<Tool> &tools();
 const Tool *findTool(const QString &name);
+
+// Runs a tool called as `argv0` (a link inside the simulated Mac, or its macOS path
+// with $ZORVEK_SYSTEM_ROOT set) and returns its exit status.
+int runTool(const Tool &tool, const QString &argv0, const QStringList &args);
 
 // Layout steps that belong to no tool (folders, sample files...).
 struct LayoutRegistration

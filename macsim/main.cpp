@@ -4,8 +4,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include "Platform/SystemRoot.h"
-
 #include <cstdio>
 
 namespace {
@@ -17,36 +15,6 @@ int usage()
         "       macsim machines\n"
         "       macsim <tool> [args...]   (run a tool against $ZORVEK_SYSTEM_ROOT)\n"));
     return 64;
-}
-
-// The simulated Mac a tool acts on: $ZORVEK_SYSTEM_ROOT, or the root the tool was
-// started from (<root>/usr/bin/defaults).
-QString rootFor(const MacSim::Tool &tool, const QString &argv0)
-{
-    if (qEnvironmentVariableIsSet("ZORVEK_SYSTEM_ROOT"))
-        return QFileInfo(qEnvironmentVariable("ZORVEK_SYSTEM_ROOT")).absoluteFilePath();
-    for (const QString &p : tool.paths)
-        if (argv0.endsWith(p) && argv0.size() > p.size())
-            return argv0.left(argv0.size() - p.size());
-    return {};
-}
-
-int runTool(const MacSim::Tool &tool, const QString &argv0, const QStringList &args)
-{
-    MacSim::Context ctx;
-    ctx.tool = tool.name;
-    ctx.root = rootFor(tool, argv0);
-    if (ctx.root.isEmpty()) {
-        MacSim::err(tool.name + QStringLiteral(": no simulated Mac (set ZORVEK_SYSTEM_ROOT)\n"));
-        return 70;
-    }
-    ctx.argv0 = argv0.startsWith(ctx.root + QLatin1Char('/')) ? argv0.mid(ctx.root.size()) : argv0;
-    ctx.args = args;
-    ctx.asRoot = qEnvironmentVariable("MACSIM_UID") == QLatin1String("0");
-    ctx.machine = MacSim::loadState(ctx.root, QStringLiteral("machine"));
-    SystemRoot::setRoot(ctx.root);
-    MacSim::logRun(ctx);
-    return tool.run(ctx);
 }
 
 } // namespace
@@ -66,7 +34,7 @@ int main(int argc, char **argv)
             MacSim::err(name + QStringLiteral(": not a simulated tool\n"));
             return 127;
         }
-        return runTool(*tool, argv0, args);
+        return MacSim::runTool(*tool, argv0, args);
     }
 
     if (args.isEmpty())
@@ -98,7 +66,7 @@ int main(int argc, char **argv)
     }
     if (const MacSim::Tool *tool = MacSim::findTool(cmd)) {
         const QString path = tool->paths.value(0, cmd);
-        return runTool(*tool, path, args);
+        return MacSim::runTool(*tool, path, args);
     }
     return usage();
 }
