@@ -1,68 +1,13 @@
 #include "System/SystemProfile.h"
 
 #include "System/ParallelReads.h"
-#include "System/PowerSettings.h"
-#include "System/ProcessInfo.h"
-#include "System/Probe.h"
-
-namespace {
-
-QString sysctl(const QString &name)
-{
-    return Probe::output(QStringLiteral("/usr/sbin/sysctl"), {QStringLiteral("-n"), name});
-}
-
-} // namespace
+#include "System/ProfileProbes.h"
 
 SystemProfile SystemProfile::detect()
 {
-    // The probes are independent and run side by side; the core counts of the
-    // performance levels are read only on a Mac that has several.
-    enum Reading { Host, Levels, Model, Brand, Battery, Arm64, Power, Readings };
-    SystemProfile p;
-    ProcessInfo::Version os;
-    QString brand, battery, arm64;
-    QMap<QString, QString> settings;
-    ParallelReads::run(Readings, [&](qsizetype reading) {
-        switch (Reading(reading)) {
-        case Host:
-            os = ProcessInfo::operatingSystemVersion();
-            p.cores = ProcessInfo::processorCount();
-            p.memoryGB = int(ProcessInfo::physicalMemory() / 1073741824);
-            break;
-        case Levels:
-            if (Probe::wholeNumber(sysctl(QStringLiteral("hw.nperflevels"))).value_or(1) > 1) {
-                p.performanceCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel0.logicalcpu")));
-                p.efficiencyCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel1.logicalcpu")));
-            }
-            break;
-        case Model:
-            p.model = sysctl(QStringLiteral("hw.model"));
-            break;
-        case Brand:
-            brand = sysctl(QStringLiteral("machdep.cpu.brand_string"));
-            break;
-        case Battery:
-            battery = Probe::output(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g"), QStringLiteral("batt")});
-            break;
-        case Arm64:
-            arm64 = sysctl(QStringLiteral("hw.optional.arm64"));
-            break;
-        case Power:
-            settings = PowerSettings::current();
-            break;
-        case Readings:
-            break;
-        }
-    });
-    if (!brand.isEmpty())
-        p.cpu = brand;
-    p.osVersion = QStringLiteral("macOS %1.%2.%3").arg(os.major).arg(os.minor).arg(os.patch);
-    p.isLaptop = battery.contains(QLatin1String("InternalBattery"));
-    p.isAppleSilicon = arm64 == QLatin1String("1");
-    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
-        p.pmsetKeys.insert(it.key());
-    return p;
+    ProfileProbes probes;
+    ParallelReads::run(ProfileProbes::count, [&](qsizetype probe) { probes.read(probe); });
+    return probes.profile();
 }
 
 std::optional<QString> SystemProfile::unfitReason(const std::optional<QStringList> &requirements) const

@@ -169,7 +169,7 @@ TEST_F(CommandLine, StatusRunsTheToolsOfReadingInOrder)
     // The shipped catalog on each machine: the report runs exactly the tools that
     // reading the profile and then every tweak one after another runs, and prints
     // what that reading shows.
-    for (const QString &machine : {"laptop", "intel-desktop"}) {
+    for (const QString machine : {"laptop", "intel-desktop"}) {
         SCOPED_TRACE(machine.toStdString());
         SimMac mac(machine);
         const auto runsOf = [&](qint64 parent) {
@@ -205,8 +205,9 @@ TEST_F(CommandLine, StatusRunsTheToolsOfReadingInOrder)
         const QStringList report = runsOf(pid);
         EXPECT_EQ(report.size(), inOrder.size());
         EXPECT_EQ(report, inOrder);
-        if (machine == "laptop")
+        if (machine == "laptop") {
             EXPECT_EQ(report.size(), 158);
+        }
 
         const QStringList printed = QString::fromUtf8(p.readAllStandardOutput()).split('\n').mid(4, lines.size());
         ASSERT_EQ(printed.size(), lines.size());
