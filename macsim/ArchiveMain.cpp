@@ -3,25 +3,14 @@
 #include "MacSim.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+
+#include <optional>
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromUtf8(argv[i]);
-    const QString argv0 = QString::fromUtf8(argv[0]);
-    QString name = QFileInfo(argv0).fileName();
-    QString calledAs = argv0;
-    if (name == QLatin1String("macsim") && !args.isEmpty()) {
-        name = args.takeFirst();
-        calledAs.clear();
-    }
-    const MacSim::Tool *tool = MacSim::findTool(name);
-    if (!tool) {
-        MacSim::err(name + QStringLiteral(": not a simulated tool\n"));
-        return 127;
-    }
-    return MacSim::runTool(*tool, calledAs.isEmpty() ? tool->paths.value(0, name) : calledAs, args);
+    if (const std::optional<int> status = MacSim::runCalledTool(argc, argv))
+        return *status;
+    MacSim::err(QStringLiteral("usage: macsim-archive <tool> [args...]\n"));
+    return 64;
 }

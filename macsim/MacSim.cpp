@@ -101,6 +101,24 @@ int runTool(const Tool &tool, const QString &argv0, const QStringList &args)
     return tool.run(ctx);
 }
 
+std::optional<int> runCalledTool(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromUtf8(argv[i]);
+    const QString argv0 = QString::fromUtf8(argv[0]);
+    const QString name = QFileInfo(argv0).fileName();
+    if (name != QLatin1String("macsim")) {
+        if (const Tool *tool = findTool(name))
+            return runTool(*tool, argv0, args);
+        err(name + QStringLiteral(": not a simulated tool\n"));
+        return 127;
+    }
+    if (const Tool *tool = args.isEmpty() ? nullptr : findTool(args.first()))
+        return runTool(*tool, tool->paths.value(0, tool->name), args.mid(1));
+    return std::nullopt;
+}
+
 QList<InitFn> &layoutSteps()
 {
     return layouts();

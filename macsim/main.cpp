@@ -2,9 +2,8 @@
 #include "Machines.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
-#include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -22,21 +21,10 @@ int usage()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args;
-    for (int i = 1; i < argc; ++i)
-        args << QString::fromUtf8(argv[i]);
-    const QString argv0 = QString::fromUtf8(argv[0]);
-    const QString name = QFileInfo(argv0).fileName();
+    if (const std::optional<int> status = MacSim::runCalledTool(argc, argv))
+        return *status;
 
-    if (name != QLatin1String("macsim")) {
-        const MacSim::Tool *tool = MacSim::findTool(name);
-        if (!tool) {
-            MacSim::err(name + QStringLiteral(": not a simulated tool\n"));
-            return 127;
-        }
-        return MacSim::runTool(*tool, argv0, args);
-    }
-
+    QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
         return usage();
     const QString cmd = args.takeFirst();
@@ -63,10 +51,6 @@ int main(int argc, char **argv)
         for (const QString &m : Machines::names())
             MacSim::out(m + QStringLiteral("\t") + Machines::facts(m).value("description").toString() + "\n");
         return 0;
-    }
-    if (const MacSim::Tool *tool = MacSim::findTool(cmd)) {
-        const QString path = tool->paths.value(0, cmd);
-        return MacSim::runTool(*tool, path, args);
     }
     return usage();
 }
