@@ -104,13 +104,13 @@ int readingRuns(const TweakAction &a)
     return 1;
 }
 
-// What the status report has to run: the host's version and sizes (two runs), the
-// profile's six probes plus two core counts on a Mac with several performance
-// levels, and per tweak the applied test (stateful actions up to the first that is
+// What the status report has to run: the host's version, sizes and architecture
+// (three runs), the profile's six probes plus two core counts on a Mac with several
+// performance levels, and per tweak the applied test (stateful actions up to the first that is
 // not applied) and one capture of each stateful action.
 int prescribedRuns(const TweakEngine &engine)
 {
-    int runs = 2 + 6;
+    int runs = 3 + 6;
     QProcess sysctl;
     sysctl.start(SystemRoot::path(QStringLiteral("/usr/sbin/sysctl")), {"-n", "hw.nperflevels"});
     sysctl.waitForFinished();

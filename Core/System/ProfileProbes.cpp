@@ -42,7 +42,7 @@ void ProfileProbes::read(qsizetype probe)
         m_arm64 = sysctl(QStringLiteral("hw.optional.arm64"));
         break;
     case Power:
-        m_power = PowerSettings::current();
+        m_pmsetKeys = PowerSettings::names();
         break;
     }
 }
@@ -55,7 +55,6 @@ SystemProfile ProfileProbes::profile() const
     p.osVersion = QStringLiteral("macOS %1.%2.%3").arg(m_os.major).arg(m_os.minor).arg(m_os.patch);
     p.isLaptop = m_battery.contains(QLatin1String("InternalBattery"));
     p.isAppleSilicon = m_arm64 == QLatin1String("1");
-    for (auto it = m_power.cbegin(); it != m_power.cend(); ++it)
-        p.pmsetKeys.insert(it.key());
+    p.pmsetKeys = m_pmsetKeys;
     return p;
 }

@@ -3,7 +3,7 @@
 #include "System/ProcessInfo.h"
 #include "System/SystemProfile.h"
 
-#include <QMap>
+#include <QSet>
 #include <QString>
 
 // The probes SystemProfile::detect runs, as independent readings that may run side
@@ -24,5 +24,5 @@ private:
     QString m_brand;
     QString m_battery;
     QString m_arm64;
-    QMap<QString, QString> m_power;
+    QSet<QString> m_pmsetKeys;
 };
