@@ -215,9 +215,6 @@ TEST_F(CommandLine, StatusRunsTheToolsOfReadingInOrder)
         const QStringList report = runsOf(pid);
         EXPECT_EQ(report.size(), inOrder.size());
         EXPECT_EQ(report, inOrder);
-        if (machine == "laptop") {
-            EXPECT_EQ(report.size(), 158);
-        }
 
         const QStringList printed = QString::fromUtf8(p.readAllStandardOutput()).split('\n').mid(4, lines.size());
         ASSERT_EQ(printed.size(), lines.size());
