@@ -174,53 +174,64 @@ TEST_F(CommandLine, StatusReadsTweaksSideBySideInCatalogOrder)
     EXPECT_EQ(zorvek({"--status"}).lines.mid(4, 12), expected);
 }
 
-TEST_F(CommandLine, StatusRunsTheToolsOfReadingInOrder)
+namespace {
+
+// The shipped catalog on one machine: the report runs exactly the tools that reading
+// the profile and then every tweak one after another runs, and prints what that
+// reading shows.
+void expectStatusRunsAsInOrder(const QString &machine)
 {
-    // The shipped catalog on each machine: the report runs exactly the tools that
-    // reading the profile and then every tweak one after another runs, and prints
-    // what that reading shows.
-    for (const QString machine : {"laptop", "intel-desktop"}) {
-        SCOPED_TRACE(machine.toStdString());
-        SimMac mac(machine);
-        const auto runsOf = [&](qint64 parent) {
-            QStringList runs;
-            for (const QJsonObject &o : mac.log())
-                if (o.value("ppid").toInteger() == parent)
-                    runs << o.value("path").toString() + " " + QJsonDocument(o.value("args").toArray()).toJson(QJsonDocument::Compact);
-            runs.sort();
-            return runs;
-        };
+    SimMac mac(machine);
+    const auto runsOf = [&](qint64 parent) {
+        QStringList runs;
+        for (const QJsonObject &o : mac.log())
+            if (o.value("ppid").toInteger() == parent)
+                runs << o.value("path").toString() + " " + QJsonDocument(o.value("args").toArray()).toJson(QJsonDocument::Compact);
+        runs.sort();
+        return runs;
+    };
 
-        const SystemProfile profile = SystemProfile::detect();
-        const TweakEngine engine;
-        QStringList lines;
-        for (const TweakPtr &t : engine.tweaks()) {
-            const bool applied = engine.isApplied(*t);
-            const bool unfit = profile.unfitReason(t->def().requires_).has_value();
-            QStringList states;
-            for (const ActionPtr &a : t->actions())
-                if (a->hasState())
-                    states << a->target() + "=" + a->show(a->capture());
-            lines << (unfit ? "[ -- ] " : applied ? "[ ON ] " : "[ off] ") + t->id().left(26).leftJustified(26) + " "
-                         + states.join("; ");
-        }
-        const QStringList inOrder = runsOf(QCoreApplication::applicationPid());
-        mac.clearLog();
-
-        QProcess p;
-        p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), {"--status"});
-        ASSERT_TRUE(p.waitForStarted());
-        const qint64 pid = p.processId();
-        ASSERT_TRUE(p.waitForFinished(60000));
-        const QStringList report = runsOf(pid);
-        EXPECT_EQ(report.size(), inOrder.size());
-        EXPECT_EQ(report, inOrder);
-
-        const QStringList printed = QString::fromUtf8(p.readAllStandardOutput()).split('\n').mid(4, lines.size());
-        ASSERT_EQ(printed.size(), lines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            EXPECT_TRUE(printed[i].startsWith(lines[i])) << printed[i].toStdString();
+    const SystemProfile profile = SystemProfile::detect();
+    const TweakEngine engine;
+    QStringList lines;
+    for (const TweakPtr &t : engine.tweaks()) {
+        const bool applied = engine.isApplied(*t);
+        const bool unfit = profile.unfitReason(t->def().requires_).has_value();
+        QStringList states;
+        for (const ActionPtr &a : t->actions())
+            if (a->hasState())
+                states << a->target() + "=" + a->show(a->capture());
+        lines << (unfit ? "[ -- ] " : applied ? "[ ON ] " : "[ off] ") + t->id().left(26).leftJustified(26) + " "
+                     + states.join("; ");
     }
+    const QStringList inOrder = runsOf(QCoreApplication::applicationPid());
+    mac.clearLog();
+
+    QProcess p;
+    p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), {"--status"});
+    ASSERT_TRUE(p.waitForStarted());
+    const qint64 pid = p.processId();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList report = runsOf(pid);
+    EXPECT_EQ(report.size(), inOrder.size());
+    EXPECT_EQ(report, inOrder);
+
+    const QStringList printed = QString::fromUtf8(p.readAllStandardOutput()).split('\n').mid(4, lines.size());
+    ASSERT_EQ(printed.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(printed[i].startsWith(lines[i])) << printed[i].toStdString();
+}
+
+} // namespace
+
+TEST_F(CommandLine, StatusRunsTheToolsOfReadingInOrderOnALaptop)
+{
+    expectStatusRunsAsInOrder("laptop");
+}
+
+TEST_F(CommandLine, StatusRunsTheToolsOfReadingInOrderOnAnIntelDesktop)
+{
+    expectStatusRunsAsInOrder("intel-desktop");
 }
 
 TEST_F(CommandLine, ApplyAndRevertADefaultsTweak)
