@@ -229,6 +229,43 @@ Rectangle {
             SearchField { prompt: "Search tweaks" }
             SearchField { objectName: "searchFilled"; prompt: "Search tweaks"; text: "dock" }
             SearchField { objectName: "searchFocused"; prompt: "Focused"; focused: true }
+
+            Heading { text: "Card blocks" }
+            Card {
+                objectName: "blocksCard"
+                Layout.fillWidth: true
+                h: 22; v: 18
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 14
+                    CardTitle {
+                        objectName: "cardTitle"
+                        Layout.fillWidth: true
+                        icon: "thermometer.medium"
+                        title: "Thermals & fans"
+                        Text {
+                            text: "No throttling"
+                            textFormat: Text.PlainText
+                            font: ZorFont.get("IBMPlexSans-SmBld", 12)
+                            color: Theme.accent
+                        }
+                    }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 10
+                        StatTile { objectName: "statTile"; big: "62"; small: "°C"; label: "CPU" }
+                        StatTile { objectName: "statTileBare"; big: "1834"; label: "Fan 1" }
+                        StatTile { objectName: "statTileLong"; big: "12"; small: " W"; label: "Power draw of the whole system" }
+                    }
+                    InfoLine { objectName: "infoLine"; Layout.fillWidth: true; icon: "wifi"; label: "Connection"; value: "Wi-Fi" }
+                    InfoLine { Layout.fillWidth: true; icon: "network"; label: "DNS servers"; value: "1.1.1.1, 1.0.0.1" }
+                    Row {
+                        spacing: 24
+                        CardLink { objectName: "cardLink"; title: "Open System Information" }
+                        CardLink { objectName: "cardLinkHover"; title: "Pointer over"; hovered: true }
+                    }
+                }
+            }
         }
 
         // Right column: animated widgets and entrances.
@@ -344,6 +381,33 @@ Rectangle {
                                 Text { text: "Row " + (rising.index + 1); font: ZorFont.get("IBMPlexSans-Medm", 13); color: Theme.text }
                             }
                         }
+                    }
+                }
+            }
+
+            Heading { text: "Option rows" }
+            Card {
+                objectName: "optionsCard"
+                Layout.fillWidth: true
+                h: 22; v: 18
+                ColumnLayout {
+                    width: parent.width
+                    spacing: 14
+                    CardTitle { objectName: "cardTitleBare"; Layout.fillWidth: true; icon: "slider.horizontal.3"; title: "What boost does" }
+                    OptionRow {
+                        objectName: "optionOn"
+                        Layout.fillWidth: true
+                        title: "Slow down background apps"
+                        detail: "Browsers, cloud sync, Slack, Teams, launchers' web helpers. Voice chat, OBS and music are never touched."
+                        isOn: true
+                        onToggled: on => isOn = on
+                    }
+                    OptionRow {
+                        objectName: "optionOff"
+                        Layout.fillWidth: true
+                        title: "Slow down every other open app"
+                        detail: "Stronger: all other windows' apps, except the protected ones. Off by default."
+                        onToggled: on => isOn = on
                     }
                 }
             }

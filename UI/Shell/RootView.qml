@@ -6,7 +6,7 @@ import Zorvek
 
 // The main window's content: the sidebar, a divider, the page area with the toast
 // and the mascot button over it, the Ask panel's place while it is open, the
-// confirmation alert, and the splash for the first seconds.
+// confirmation alert, the page models' alert, and the splash for the first seconds.
 Item {
     id: root
     // The central store.
@@ -145,6 +145,12 @@ Item {
         objectName: "alert"
         anchors.fill: parent
         app: root.app
+    }
+
+    AppAlert {
+        objectName: "appAlert"
+        anchors.fill: parent
+        request: root.app ? root.app.alert : null
     }
 
     SplashView {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlertRequest.h"
 #include "MascotMood.h"
 #include "MenuBarState.h"
 #include "Page.h"
@@ -72,6 +73,7 @@ class AppModel : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QVariant toast READ toastValue WRITE setToastValue NOTIFY toastChanged)
     Q_PROPERTY(QVariant confirming READ confirmingValue WRITE setConfirmingValue NOTIFY confirmingChanged)
+    Q_PROPERTY(AlertRequest *alert READ alert CONSTANT)
     Q_PROPERTY(QVariantMap hardware READ hardwareMap NOTIFY hardwareChanged)
     Q_PROPERTY(QVariant health READ healthValue NOTIFY healthChanged)
     Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebratingChanged)
@@ -196,6 +198,9 @@ public:
     QVariant confirmingValue() const;
     void setConfirmingValue(const QVariant &value);
     Q_SIGNAL void confirmingChanged();
+
+    // The two-button alert page models raise in the window.
+    AlertRequest *alert() const { return m_alert; }
 
     bool celebrating() const { return m_celebrating; }
     Q_SIGNAL void celebratingChanged();
@@ -352,6 +357,7 @@ private:
     bool m_loading = true;
     std::optional<Toast> m_toast;
     std::optional<TweakItem> m_confirming;
+    AlertRequest *m_alert = nullptr;
     HardwareDetails m_hardware;
     HealthReport m_health;
     bool m_celebrating = false;
