@@ -184,7 +184,7 @@ void UninstallModel::uninstall()
     const InstalledApp app = *m_selected;
     const QPointer<UninstallModel> self(this);
     m_app->alert()->ask({UninstallTexts::alertMessage(app.name), UninstallTexts::alertInformative(m_chosen.size()),
-                         QStringLiteral("Move to Trash"), QStringLiteral("Cancel"), true},
+                         QStringLiteral("Move to Trash"), QStringLiteral("Cancel"), false},
                         [self, app](bool first) {
                             if (self && first)
                                 self->confirmed(app);
