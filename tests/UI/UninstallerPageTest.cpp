@@ -65,6 +65,27 @@ QString trash(const StoreWorld &world, const QString &path)
     return world.mac.home() + "/.Trash/" + QFileInfo(path).fileName();
 }
 
+// Answers the window's alert with "Move to Trash" and waits for the move.
+bool confirmed(AppModel &app, UninstallModel &model)
+{
+    model.uninstall();
+    if (!app.alert()->isOpen())
+        return false;
+    app.alert()->answer(true);
+    return StoreWorld::waitFor([&] { return !model.working(); });
+}
+
+// A store on a fresh laptop, its applications listed and measured.
+class UninstallListed : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(loaded(model)); }
+
+    StoreWorld world{"[]"};
+    AppModel &app = world.store();
+    UninstallModel &model = *app.uninstall();
+};
+
 } // namespace
 
 TEST(UninstallTexts, RelativeDatesTakeTheLargestWholeUnit)
@@ -161,11 +182,8 @@ TEST(UninstallModel, SearchMatchesNameOrIdentifierIgnoringCase)
     EXPECT_EQ(names("zzz"), QStringList());
 }
 
-TEST(UninstallModel, APickedApplicationsLeftoversAllStartChosenAndALateResultIsDropped)
+TEST_F(UninstallListed, APickedApplicationsLeftoversAllStartChosenAndALateResultIsDropped)
 {
-    StoreWorld world("[]");
-    UninstallModel &model = *world.store().uninstall();
-    ASSERT_TRUE(loaded(model));
     const InstalledApp forge = *named(model, "Pixel Forge");
     const InstalledApp chat = *named(model, "Orbit Chat");
     model.select(forge);
@@ -191,12 +209,8 @@ TEST(UninstallModel, APickedApplicationsLeftoversAllStartChosenAndALateResultIsD
     EXPECT_FALSE(model.chosen().contains(first));
 }
 
-TEST(UninstallModel, CancelChangesNothing)
+TEST_F(UninstallListed, CancelChangesNothing)
 {
-    StoreWorld world("[]");
-    AppModel &app = world.store();
-    UninstallModel &model = *app.uninstall();
-    ASSERT_TRUE(loaded(model));
     const InstalledApp forge = *named(model, "Pixel Forge");
     ASSERT_TRUE(pickedWithLeftovers(model, forge));
     model.uninstall();
@@ -213,12 +227,8 @@ TEST(UninstallModel, CancelChangesNothing)
     EXPECT_TRUE(model.hasSelection());
 }
 
-TEST(UninstallModel, ConfirmingMovesTheAppAndTheChosenLeftoversAndRecordsEach)
+TEST_F(UninstallListed, ConfirmingMovesTheAppAndTheChosenLeftoversAndRecordsEach)
 {
-    StoreWorld world("[]");
-    AppModel &app = world.store();
-    UninstallModel &model = *app.uninstall();
-    ASSERT_TRUE(loaded(model));
     const InstalledApp chat = *named(model, "Orbit Chat");
     ASSERT_TRUE(pickedWithLeftovers(model, chat));
     const QList<Leftover> leftovers = model.leftovers();
@@ -273,9 +283,7 @@ TEST(UninstallModel, AnAppPickedBeforeItsSizeIsMeasuredAtConfirmation)
     ASSERT_GT(size, 30000);
     const qint64 leftover = model.leftovers().first().size;
 
-    model.uninstall();
-    app.alert()->answer(true);
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return !model.working() && !app.history().isEmpty(); }));
+    ASSERT_TRUE(confirmed(app, model));
     const ChangeEntry &entry = app.history().first();
     EXPECT_EQ(entry.lines[0].before, ByteCount::fileText(size));
     EXPECT_EQ(world.toastText(), "Big and its leftovers (" + ByteCount::fileText(size + leftover)
@@ -300,20 +308,14 @@ TEST(UninstallModel, FifteenLeftoversMoveButTheHistoryKeepsTwelveOfThem)
     for (const Leftover &l : model.leftovers())
         total += l.size;
 
-    model.uninstall();
-    app.alert()->answer(true);
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return !model.working(); }));
+    ASSERT_TRUE(confirmed(app, model));
     EXPECT_EQ(app.history().first().lines.size(), 13);
     EXPECT_EQ(QDir(prefs).entryList({"com.example.many.*"}).size(), 0);
     EXPECT_EQ(world.toastText(), "Many and its leftovers (" + ByteCount::fileText(total) + ") moved to the Trash.");
 }
 
-TEST(UninstallModel, APartialFailureNamesTheFailedItemsAndShowsWhatIsLeft)
+TEST_F(UninstallListed, APartialFailureNamesTheFailedItemsAndShowsWhatIsLeft)
 {
-    StoreWorld world("[]");
-    AppModel &app = world.store();
-    UninstallModel &model = *app.uninstall();
-    ASSERT_TRUE(loaded(model));
     const InstalledApp forge = *named(model, "Pixel Forge");
     ASSERT_TRUE(pickedWithLeftovers(model, forge));
     const QList<Leftover> leftovers = model.leftovers();
@@ -322,9 +324,7 @@ TEST(UninstallModel, APartialFailureNamesTheFailedItemsAndShowsWhatIsLeft)
     const Leftover gone = leftovers[1];
     QFileInfo(gone.url).isDir() ? QDir(gone.url).removeRecursively() : QFile::remove(gone.url);
 
-    model.uninstall();
-    app.alert()->answer(true);
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return !model.working(); }));
+    ASSERT_TRUE(confirmed(app, model));
     ASSERT_TRUE(app.toast());
     EXPECT_TRUE(app.toast()->isError);
     EXPECT_EQ(app.toast()->text, "\u201C" + QFileInfo(gone.url).fileName()
@@ -346,9 +346,8 @@ TEST(UninstallModel, APartialFailureNamesTheFailedItemsAndShowsWhatIsLeft)
             model.select(*model.selected());
         return !model.leftovers().isEmpty();
     }));
-    model.uninstall();
-    app.alert()->answer(true);
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return !model.working() && app.history().size() == 2; }));
+    ASSERT_TRUE(confirmed(app, model));
+    ASSERT_EQ(app.history().size(), 2);
     EXPECT_FALSE(app.history().first().error);
     EXPECT_EQ(app.history().first().lines[0].after, "already gone");
     EXPECT_FALSE(model.hasSelection());
