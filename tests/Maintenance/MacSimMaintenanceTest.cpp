@@ -100,7 +100,7 @@ TEST_P(FreshMac, HoldsSomethingToCleanAndLeftoversToFind)
     EXPECT_TRUE(AppBundle::iconOf(apps.value("Star Courier").url).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Machines, FreshMac, ::testing::Values("laptop", "intel-desktop", "silicon-desktop"));
+INSTANTIATE_TEST_SUITE_P(Machines, FreshMac, ::testing::Values("laptop", "intel-desktop", "silicon-desktop", "intel-laptop"));
 
 TEST(AppBundleIcon, NamedFileInResourcesOnly)
 {
