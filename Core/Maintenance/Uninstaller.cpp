@@ -184,7 +184,8 @@ QList<Leftover> leftovers(const InstalledApp &app)
     QList<Leftover> found;
     const QString library = SystemRoot::homePath(QStringLiteral("Library"));
     for (const LeftoverFolder &row : leftoverFolders()) {
-        for (const QString &entry : FolderListing::entries(library + QLatin1Char('/') + QString::fromUtf8(row.folder))) {
+        const QString folder = library + QLatin1Char('/') + QString::fromUtf8(row.folder);
+        for (const QString &entry : FolderListing::entries(folder)) {
             const QString fileName = FolderListing::name(entry);
             if (isProtected(fileName) || !matches(fileName, app.bundleID, app.name, row.byName))
                 continue;

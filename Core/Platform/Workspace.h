@@ -51,8 +51,9 @@ bool openSettings(const QString &pane);
 // Opens the application bundle at `bundlePath`: a running instance is returned
 // as it is, otherwise the bundle's executable is started as a process of its own
 // that outlives this one. On a simulated Mac the request is also appended to
-// opened.json as {"kind": "app"} and counts as the bundle's last use (Spotlight). Nothing, with the reason in `error`, when the
-// bundle has no executable or it cannot be started.
+// opened.json as {"kind": "app"} and counts as the bundle's last use (Spotlight).
+// Nothing, with the reason in `error`, when the bundle has no executable or it
+// cannot be started.
 std::optional<RunningApplication> openApplication(const QString &bundlePath, QString *error = nullptr);
 
 // Shows a file or folder of this machine (a local path, such as the data folder)

@@ -18,7 +18,8 @@ QString headline(bool scanning, qint64 totalBytes)
 
 QString hint()
 {
-    return QStringLiteral("Pick what to clean below. Apps rebuild their caches by themselves; open apps' caches are skipped.");
+    return QStringLiteral("Pick what to clean below. Apps rebuild their caches by themselves; "
+                          "open apps' caches are skipped.");
 }
 
 double share(qint64 selectedBytes, qint64 totalBytes)

@@ -22,7 +22,8 @@ QString phrase(qint64 n, const char *unit, bool past, const char *lastName = nul
 {
     if (n == 1 && lastName)
         return QString::fromUtf8(past ? lastName : nextName);
-    const QString amount = QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(unit) + (n == 1 ? QString() : QStringLiteral("s"));
+    const QString amount =
+        QString::number(n) + QLatin1Char(' ') + QString::fromUtf8(unit) + (n == 1 ? QString() : QStringLiteral("s"));
     return past ? amount + QStringLiteral(" ago") : QStringLiteral("in ") + amount;
 }
 
