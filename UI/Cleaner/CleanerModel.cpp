@@ -2,7 +2,7 @@
 
 #include "AppModel.h"
 #include "CleanerTexts.h"
-#include "StoreHistory.h"
+#include "TweakStore.h"
 
 #include "Monitor/SystemSampler.h"
 #include "System/ByteCount.h"
@@ -127,7 +127,7 @@ void CleanerModel::cleaned(const QList<CleanCategory> &cleaned, const Cleaner::C
         entry.lines.append({c.title, ByteCount::fileText(c.bytes), CleanerTexts::outcome(result.categories.value(i))});
     }
     if (m_app) {
-        StoreHistory::record(*m_app, entry);
+        m_app->tweaks()->record(entry);
         m_app->setToast(Toast::plain(CleanerTexts::cleanedToast(result.bytes)));
     }
     scan();
@@ -165,7 +165,7 @@ void CleanerModel::purged(double before, double after, const std::optional<QStri
     entry.title = QStringLiteral("Free inactive memory");
     entry.lines.append({QStringLiteral("Memory in use"), CleanerTexts::memoryReading(before),
                         CleanerTexts::memoryReading(after)});
-    StoreHistory::record(*m_app, entry);
+    m_app->tweaks()->record(entry);
     m_app->setToast(Toast::plain(CleanerTexts::purgedToast(before, after)));
 }
 

@@ -1,7 +1,7 @@
 #include "UninstallModel.h"
 
 #include "AppModel.h"
-#include "StoreHistory.h"
+#include "TweakStore.h"
 #include "UninstallTexts.h"
 
 #include "Maintenance/Cleaner.h"
@@ -249,7 +249,7 @@ void UninstallModel::removed(const InstalledApp &app, const QList<Leftover> &rem
             total += l.size;
     }
     if (m_app)
-        StoreHistory::record(*m_app, entry);
+        m_app->tweaks()->record(entry);
 
     if (!outcome.error) {
         if (m_app)
