@@ -19,7 +19,9 @@ Item {
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
         "cleaner": "../Cleaner/CleanerView.qml",
-        "uninstaller": "../Uninstaller/UninstallView.qml"
+        "uninstaller": "../Uninstaller/UninstallView.qml",
+        "startup": "../Startup/StartupView.qml",
+        "network": "../Network/NetworkView.qml"
     })
 
     width: parent ? parent.width : 1440
