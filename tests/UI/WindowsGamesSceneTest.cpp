@@ -1,0 +1,81 @@
+// The Windows-games page in the window: its tools and bottles, the Rosetta install
+// behind the administrator prompt, and a bottle opened in the Finder.
+#include "ShellScene.h"
+#include "WindowsGamesModel.h"
+
+#include <QJsonArray>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString text(ShellScene &s, const QString &path)
+{
+    QQuickItem *i = s.item(path);
+    return i ? i->property("text").toString() : QStringLiteral("<missing %1>").arg(path);
+}
+
+// The laptop without Rosetta 2, its hardware read for real.
+void withoutRosetta(SimMac &mac)
+{
+    mac.setState(QStringLiteral("arch"), QJsonObject{{"rosetta", false}});
+}
+
+void realHardware(AppModel::Services &services)
+{
+    services.readHardware = [] { return HardwareDetails::read(); };
+}
+
+} // namespace
+
+TEST(WindowsGamesScene, ShowsTheToolsBottlesAndGuide)
+{
+    ShellScene s("[]");
+    ASSERT_TRUE(s.click("nav-windows"));
+    EXPECT_EQ(s.app().page(), Page(Page::windowsGames));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/bottle-wk-4C1E0B7A-93D2-4F6E-8A51-2D7C9E0F3B16"); }));
+    EXPECT_EQ(s.item("page-windows/rosettaCard"), nullptr);
+    EXPECT_EQ(text(s, "page-windows/tool-crossover/toolTag/label"), "V24.0.5");
+    EXPECT_EQ(text(s, "page-windows/tool-sikarugir/toolTag/label"), "NOT INSTALLED");
+    EXPECT_TRUE(s.item("page-windows/tool-gptk/toolSymbol"));
+    EXPECT_EQ(text(s, "page-windows/bottlesLabel/label"), "BOTTLES (2)");
+    EXPECT_EQ(s.item("page-windows/noBottles"), nullptr);
+    EXPECT_EQ(text(s, "page-windows/bottle-cx-Steam/bottleName"), "Steam");
+    EXPECT_EQ(text(s, "page-windows/bottle-wk-4C1E0B7A-93D2-4F6E-8A51-2D7C9E0F3B16/bottleName"), "Epic & Steam");
+    QQuickItem *name = s.item("page-windows/bottle-cx-Steam/bottleName");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_EQ(text(s, "page-windows/guide-5/guideTitle"), "Won't run at all");
+
+    ASSERT_TRUE(s.click("page-windows/bottle-cx-Steam/openFolder"));
+    const QString bottle = s.world.mac.home() + "/Library/Application Support/CrossOver/Bottles/Steam";
+    EXPECT_TRUE(ShellScene::waitFor([&] {
+        return s.world.mac.state("opened").value("opened").toArray() == QJsonArray{QJsonObject{{"kind", "file"}, {"target", bottle}}};
+    }));
+}
+
+TEST(WindowsGamesScene, InstallRosettaAsksForThePasswordAndTheCardGoes)
+{
+    ShellScene s("[]", false, withoutRosetta, realHardware);
+    ASSERT_TRUE(s.open("windowsGames"));
+    ASSERT_TRUE(s.click("page-windows/rosettaCard/installRosetta"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.app().toast().has_value(); }));
+    EXPECT_EQ(s.app().toast()->text, "Rosetta 2 installed.");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/rosettaCard") == nullptr; }));
+    EXPECT_EQ(s.world.mac.state("admin").value("prompts").toInt(), 1);
+    ASSERT_TRUE(s.open("history"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-history/entry-0") != nullptr; }));
+}
+
+TEST(WindowsGamesScene, TheInstallButtonWaitsWhileTheInstallRuns)
+{
+    ShellScene s("[]", false, withoutRosetta, realHardware);
+    ASSERT_TRUE(s.open("windowsGames"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/rosettaCard/installRosetta"); }));
+    QQuickItem *button = s.item("page-windows/rosettaCard/installRosetta");
+    EXPECT_EQ(s.item("page-windows/rosettaCard/rosettaSpinner"), nullptr);
+    s.app().windowsGames()->installRosetta();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(s.item("page-windows/rosettaCard/rosettaSpinner"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/rosettaCard") == nullptr; }));
+}
