@@ -51,22 +51,25 @@ QVariant role(const KeyedRows &rows, int row, const char *name)
     return rows.data(rows.index(row), names.key(name));
 }
 
-// The laptop without Rosetta 2, its hardware read for real and each read counted.
+// A Mac without Rosetta 2 (the Mac Studio unless named), its hardware read for
+// real and each read counted.
 struct RosettaWorld
 {
-    explicit RosettaWorld(const QByteArray &catalog = "[]")
-        : world(catalog)
+    explicit RosettaWorld(const QByteArray &catalog = "[]", const QString &machine = QStringLiteral("silicon-desktop"))
+        : world(catalog, machine)
     {
-        world.mac.setState(QStringLiteral("arch"), QJsonObject{{"rosetta", false}});
         world.services.readHardware = [this] {
             ++reads;
             return HardwareDetails::read();
         };
     }
+    // Builds the store and waits for its first hardware read.
     AppModel &store()
     {
         AppModel &app = world.store();
-        EXPECT_TRUE(StoreWorld::waitFor([&] { return app.windowsGames()->rosettaMissing(); }));
+        EXPECT_TRUE(StoreWorld::waitFor([&] { return reads > 0; }));
+        app.waitForBackground();
+        QCoreApplication::processEvents();
         return app;
     }
     // Installs and waits for the install's completion and the hardware read it starts.
@@ -225,11 +228,23 @@ TEST(WindowsGamesModel, OpenFolderOpensTheBottleInTheFinder)
     EXPECT_EQ(world.mac.state("opened").value("opened").toArray(), QJsonArray{request});
 }
 
+TEST(WindowsGamesModel, TheRosettaCardShowsOnAppleSiliconWithoutRosettaOnly)
+{
+    struct Case { const char *machine; bool missing; };
+    const Case cases[] = {{"silicon-desktop", true}, {"laptop", false}, {"intel-desktop", false}};
+    for (const Case &c : cases) {
+        RosettaWorld rosetta("[]", QString::fromLatin1(c.machine));
+        AppModel &app = rosetta.store();
+        EXPECT_EQ(app.windowsGames()->rosettaMissing(), c.missing) << c.machine;
+    }
+}
+
 TEST(WindowsGamesModel, InstallingRosettaRecordsItShowsTheToastAndHidesTheCard)
 {
     RosettaWorld rosetta;
     AppModel &app = rosetta.store();
     WindowsGamesModel &games = *app.windowsGames();
+    ASSERT_TRUE(games.rosettaMissing());
     rosetta.install(app);
 
     ASSERT_TRUE(app.toast());
@@ -263,6 +278,7 @@ TEST(WindowsGamesModel, AFailedInstallShowsItsErrorRecordsUnchangedAndStillRerea
         rosetta.world.mac.setState("admin", QJsonObject{{"prompt", c.prompt}});
         rosetta.world.mac.setState("softwareupdate", QJsonObject{{"rosettaFails", c.fails}});
         AppModel &app = rosetta.store();
+        ASSERT_TRUE(app.windowsGames()->rosettaMissing());
         const int reads = rosetta.reads;
         rosetta.install(app);
 
@@ -284,6 +300,7 @@ TEST(WindowsGamesModel, WithoutTheEngineTheInstallRunsButRecordsNothing)
     RosettaWorld rosetta("this is no catalog");
     AppModel &app = rosetta.store();
     ASSERT_EQ(app.engine(), nullptr);
+    ASSERT_TRUE(app.windowsGames()->rosettaMissing());
     rosetta.install(app);
     ASSERT_TRUE(app.toast());
     EXPECT_EQ(app.toast()->text, "Rosetta 2 installed.");
