@@ -3,7 +3,14 @@
 #include "ShellScene.h"
 #include "WindowsGamesModel.h"
 
+#include "Platform/Plist.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QJsonArray>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -26,18 +33,46 @@ void realHardware(AppModel::Services &services)
     services.readHardware = [] { return HardwareDetails::read(); };
 }
 
+// Gives CrossOver an icon: an .icns file holding one PNG image.
+void crossOverIcon(SimMac &mac)
+{
+    const QString bundle = mac.path("/Applications/CrossOver.app");
+    QVariantMap info = Plist::readFile(bundle + "/Contents/Info.plist")->toMap();
+    info.insert("CFBundleIconFile", "CrossOver.icns");
+    Plist::writeFile(bundle + "/Contents/Info.plist", info);
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const auto word = [](quint32 v) {
+        QByteArray b(4, 0);
+        qToBigEndian(v, b.data());
+        return b;
+    };
+    QDir().mkpath(bundle + "/Contents/Resources");
+    QFile icns(bundle + "/Contents/Resources/CrossOver.icns");
+    icns.open(QIODevice::WriteOnly);
+    icns.write("icns" + word(quint32(16 + png.size())) + "ic07" + word(quint32(8 + png.size())) + png);
+}
+
 } // namespace
 
 TEST(WindowsGamesScene, ShowsTheToolsBottlesAndGuide)
 {
-    ShellScene s("[]");
+    ShellScene s("[]", false, crossOverIcon);
     ASSERT_TRUE(s.click("nav-windows"));
     EXPECT_EQ(s.app().page(), Page(Page::windowsGames));
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/bottle-wk-4C1E0B7A-93D2-4F6E-8A51-2D7C9E0F3B16"); }));
     EXPECT_EQ(s.item("page-windows/rosettaCard"), nullptr);
     EXPECT_EQ(text(s, "page-windows/tool-crossover/toolTag/label"), "V24.0.5");
     EXPECT_EQ(text(s, "page-windows/tool-sikarugir/toolTag/label"), "NOT INSTALLED");
+    // An application's own icon; the toolkit, found as a folder, its symbol.
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/tool-crossover/toolIcon"); }));
+    EXPECT_EQ(s.item("page-windows/tool-crossover/toolSymbol"), nullptr);
     EXPECT_TRUE(s.item("page-windows/tool-gptk/toolSymbol"));
+    EXPECT_EQ(s.item("page-windows/tool-gptk/toolIcon"), nullptr);
     EXPECT_EQ(text(s, "page-windows/bottlesLabel/label"), "BOTTLES (2)");
     EXPECT_EQ(s.item("page-windows/noBottles"), nullptr);
     EXPECT_EQ(text(s, "page-windows/bottle-cx-Steam/bottleName"), "Steam");
