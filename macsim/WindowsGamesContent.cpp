@@ -4,6 +4,7 @@
 // the laptop, Porting Kit on the Intel Macs). The CrossOver Bottles folder also
 // holds the .DS_Store Finder leaves behind.
 #include "MacSim.h"
+#include "SampleApp.h"
 
 #include "Platform/Plist.h"
 
@@ -51,18 +52,9 @@ void makeTool(const InitContext &ctx, const QString &home, const Tool &tool)
 {
     const QString folder = QString::fromUtf8(tool.folder);
     const QString base = folder.startsWith(QLatin1String("~/")) ? home + folder.mid(1) : ctx.root + folder;
-    const QString name = QString::fromUtf8(tool.name);
-    const QString bundle = base + QLatin1Char('/') + name + QStringLiteral(".app");
-    QDir().mkpath(bundle + QStringLiteral("/Contents/MacOS"));
-    Plist::writeFile(bundle + QStringLiteral("/Contents/Info.plist"),
-                     QVariantMap{{QStringLiteral("CFBundleName"), name},
-                                 {QStringLiteral("CFBundleExecutable"), name},
-                                 {QStringLiteral("CFBundleIdentifier"), QString::fromUtf8(tool.identifier)},
-                                 {QStringLiteral("CFBundleShortVersionString"), QString::fromUtf8(tool.version)},
-                                 {QStringLiteral("CFBundlePackageType"), QStringLiteral("APPL")}});
-    const QString stub = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath()
-                         + QStringLiteral("/macsim-app");
-    QFile::copy(stub, bundle + QStringLiteral("/Contents/MacOS/") + name);
+    SampleApp::make(base + QLatin1Char('/') + QString::fromUtf8(tool.name) + QStringLiteral(".app"),
+                    QString::fromUtf8(tool.identifier),
+                    {{QStringLiteral("CFBundleShortVersionString"), QString::fromUtf8(tool.version)}});
 }
 
 void makeFolders(const QString &base, const QStringList &names)
