@@ -1,6 +1,5 @@
 #include "WindowsGamesModel.h"
 
-#include "AppModel.h"
 #include "WindowsGamesTexts.h"
 
 #include "Boost/WindowsGames.h"
@@ -9,14 +8,12 @@
 #include "System/Shell.h"
 #include "System/ZorError.h"
 
-WindowsGamesModel::WindowsGamesModel(AppModel *app, QObject *parent)
+WindowsGamesModel::WindowsGamesModel(std::unique_ptr<WindowsGamesStore> store, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_store(std::move(store))
 {
-    if (m_app) {
-        m_rosettaMissing = rosettaMissing();
-        connect(m_app, &AppModel::hardwareChanged, this, &WindowsGamesModel::hardwareChanged);
-    }
+    m_rosettaMissing = rosettaMissing();
+    m_store->watchHardware(this, [this] { hardwareChanged(); });
 }
 
 WindowsGamesModel::~WindowsGamesModel()
@@ -31,7 +28,7 @@ QString WindowsGamesModel::bottlesLabel() const
 
 bool WindowsGamesModel::rosettaMissing() const
 {
-    return m_app && WindowsGamesTexts::rosettaMissing(m_app->profile().isAppleSilicon, m_app->hardware().rosetta);
+    return WindowsGamesTexts::rosettaMissing(m_store->isAppleSilicon(), m_store->rosetta());
 }
 
 QVariantList WindowsGamesModel::guideList() const
@@ -93,20 +90,15 @@ void WindowsGamesModel::installRosetta()
 void WindowsGamesModel::installed(const std::optional<QString> &error)
 {
     setInstallingRosetta(false);
-    if (!m_app)
-        return;
     ChangeEntry entry;
     entry.kind = QStringLiteral("Ran");
     entry.title = QStringLiteral("Install Rosetta 2");
     entry.error = error;
     entry.lines.append({QStringLiteral("Rosetta 2"), QStringLiteral("not installed"),
                         error ? QStringLiteral("unchanged") : QStringLiteral("installed")});
-    if (TweakEngine *engine = m_app->engine()) {
-        engine->history().record(entry);
-        m_app->setHistory(engine->history().entries());
-    }
-    m_app->setToast(error ? Toast::error(*error) : Toast::plain(QStringLiteral("Rosetta 2 installed.")));
-    m_app->reloadHardware();
+    m_store->record(entry);
+    m_store->toast(error.value_or(QStringLiteral("Rosetta 2 installed.")), error.has_value());
+    m_store->reloadHardware();
 }
 
 bool WindowsGamesModel::openFolder(const QString &bottleId)

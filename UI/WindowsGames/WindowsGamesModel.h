@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowsGamesStore.h"
+
 #include "Boost/CompatTool.h"
 #include "Boost/WineBottle.h"
 
@@ -11,14 +13,14 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
-
-class AppModel;
 
 // The Windows-games page's model: the last scan's tools and bottles, and the
 // Rosetta 2 install with its history entry and toast. Nothing is scanned until
 // the page asks. Lives on the main thread; scans and the install run on a pool of
-// its own and come back queued.
+// its own and come back queued. Reaches the central store through a
+// WindowsGamesStore.
 class WindowsGamesModel : public QObject
 {
     Q_OBJECT
@@ -31,12 +33,9 @@ class WindowsGamesModel : public QObject
     QML_UNCREATABLE("The store builds the Windows-games model.")
 
 public:
-    // Holds the store without owning it.
-    explicit WindowsGamesModel(AppModel *app, QObject *parent = nullptr);
+    explicit WindowsGamesModel(std::unique_ptr<WindowsGamesStore> store, QObject *parent = nullptr);
     // Waits for the work still running.
     ~WindowsGamesModel() override;
-
-    AppModel *app() const { return m_app; }
 
     // The last scan's tools, in their fixed order, and bottles; empty before it.
     const QList<CompatTool> &tools() const { return m_tools; }
@@ -78,7 +77,7 @@ private:
     void setInstallingRosetta(bool on);
     void hardwareChanged();
 
-    AppModel *m_app;
+    std::unique_ptr<WindowsGamesStore> m_store;
     QList<CompatTool> m_tools;
     QList<WineBottle> m_bottles;
     QHash<QString, QString> m_icons; // tool id -> icon file

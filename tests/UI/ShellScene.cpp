@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 ShellScene::ShellScene(const QByteArray &catalog, bool splash, const std::function<void(SimMac &)> &prepare,
-                       const std::function<void(AppModel::Services &)> &services)
-    : world(catalog)
+                       const std::function<void(AppModel::Services &)> &services, const QString &machine)
+    : world(catalog, machine)
     , m_app(build(prepare, services))
 {
     m_scene = std::make_unique<QmlScene>(

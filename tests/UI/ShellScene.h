@@ -13,10 +13,11 @@ class ShellScene
 {
 public:
     // `prepare` sets up the simulated Mac, and `services` the store's services,
-    // before the store and the view are built.
+    // before the store and the view are built; `machine` names the simulated Mac.
     explicit ShellScene(const QByteArray &catalog = QByteArray(), bool splash = false,
                         const std::function<void(SimMac &)> &prepare = {},
-                        const std::function<void(AppModel::Services &)> &services = {});
+                        const std::function<void(AppModel::Services &)> &services = {},
+                        const QString &machine = QStringLiteral("laptop"));
 
     AppModel &app() { return m_app; }
     QmlScene &scene() { return *m_scene; }

@@ -89,17 +89,50 @@ TEST(WindowsGamesScene, ShowsTheToolsBottlesAndGuide)
     }));
 }
 
-TEST(WindowsGamesScene, InstallRosettaAsksForThePasswordAndTheCardGoes)
+TEST(WindowsGamesScene, InstallRosettaOnTheMacStudioAsksForThePasswordAndTheCardGoes)
 {
-    ShellScene s("[]", false, withoutRosetta, realHardware);
-    ASSERT_TRUE(s.open("windowsGames"));
+    ShellScene s("[]", false, {}, realHardware, QStringLiteral("silicon-desktop"));
+    ASSERT_TRUE(s.click("nav-windows"));
     ASSERT_TRUE(s.click("page-windows/rosettaCard/installRosetta"));
     EXPECT_TRUE(ShellScene::waitFor([&] { return s.app().toast().has_value(); }));
     EXPECT_EQ(s.app().toast()->text, "Rosetta 2 installed.");
     EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/rosettaCard") == nullptr; }));
     EXPECT_EQ(s.world.mac.state("admin").value("prompts").toInt(), 1);
-    ASSERT_TRUE(s.open("history"));
+    EXPECT_TRUE(s.world.mac.state("arch").value("rosetta").toBool());
+    ASSERT_TRUE(s.click("nav-history"));
     EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-history/entry-0") != nullptr; }));
+}
+
+TEST(WindowsGamesScene, ACancelledPromptLeavesTheCardAndSaysWhy)
+{
+    ShellScene s("[]", false, [](SimMac &mac) { mac.setState("admin", QJsonObject{{"prompt", "cancel"}}); },
+                 realHardware, QStringLiteral("silicon-desktop"));
+    ASSERT_TRUE(s.click("nav-windows"));
+    ASSERT_TRUE(s.click("page-windows/rosettaCard/installRosetta"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.app().toast().has_value(); }));
+    EXPECT_TRUE(s.app().toast()->isError);
+    EXPECT_EQ(s.app().toast()->text, "Cancelled: no administrator password was given.");
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/rosettaCard/installRosetta") && s.item("page-windows/rosettaCard/installRosetta")->isEnabled(); }));
+}
+
+TEST(WindowsGamesScene, RefreshFindsABottleMadeSinceAndShowsItsNameAsWritten)
+{
+    ShellScene s("[]", false, {}, {}, QStringLiteral("silicon-desktop"));
+    ASSERT_TRUE(s.open("windowsGames"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return text(s, "page-windows/bottlesLabel/label") == "BOTTLES (2)"; }));
+    // A Whisky bottle whose name is markup.
+    const QString bottle = s.world.mac.home() + "/Library/Containers/com.isaacmarovitz.Whisky/Bottles/Fresh";
+    ASSERT_TRUE(QDir().mkpath(bottle));
+    ASSERT_TRUE(Plist::writeFile(bottle + "/Metadata.plist",
+                                 QVariantMap{{"info", QVariantMap{{"name", "<b>Fresh</b>"}}}}));
+    ASSERT_TRUE(s.click("page-windows/refresh"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/bottle-wk-Fresh/bottleName"); }));
+    EXPECT_EQ(text(s, "page-windows/bottlesLabel/label"), "BOTTLES (3)");
+    QQuickItem *name = s.item("page-windows/bottle-wk-Fresh/bottleName");
+    EXPECT_EQ(name->property("text").toString(), "<b>Fresh</b>");
+    EXPECT_EQ(name->property("textFormat").toInt(), int(Qt::PlainText));
+    EXPECT_TRUE(s.item("page-windows/bottle-wk-Fresh/noSettings"));
+    EXPECT_EQ(s.item("page-windows/bottle-wk-Fresh/bottlePrograms"), nullptr);
 }
 
 TEST(WindowsGamesScene, TheInstallButtonWaitsWhileTheInstallRuns)
