@@ -27,15 +27,12 @@ const Game kApps[] = {
 
 void layout(const InitContext &ctx)
 {
-    const QString home = ctx.root + QStringLiteral("/Users/") + ctx.machine.value(QStringLiteral("user")).toString();
     for (const Game &app : kApps) {
-        const QString folder = QString::fromUtf8(app.folder);
-        const QString base = folder.startsWith(QLatin1String("~/")) ? home + folder.mid(1) : ctx.root + folder;
         QVariantMap more;
         if (*app.category)
             more.insert(QStringLiteral("LSApplicationCategoryType"), QString::fromUtf8(app.category));
-        SampleApp::make(base + QLatin1Char('/') + QString::fromUtf8(app.name) + QStringLiteral(".app"),
-                        QString::fromUtf8(app.identifier), more);
+        SampleApp::makeIn(ctx, QString::fromUtf8(app.folder), QString::fromUtf8(app.name),
+                          QString::fromUtf8(app.identifier), more);
     }
 }
 

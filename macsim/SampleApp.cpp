@@ -23,4 +23,12 @@ void make(const QString &bundle, const QString &identifier, const QVariantMap &m
     QFile::copy(stub, bundle + QStringLiteral("/Contents/MacOS/") + name);
 }
 
+void makeIn(const MacSim::InitContext &ctx, const QString &folder, const QString &name, const QString &identifier,
+            const QVariantMap &more)
+{
+    const QString home = ctx.root + QStringLiteral("/Users/") + ctx.machine.value(QStringLiteral("user")).toString();
+    const QString base = folder.startsWith(QLatin1String("~/")) ? home + folder.mid(1) : ctx.root + folder;
+    make(base + QLatin1Char('/') + name + QStringLiteral(".app"), identifier, more);
+}
+
 } // namespace SampleApp

@@ -48,13 +48,11 @@ const char kCxBottleConf[] = R"([Bottle]
 // Wine's own Program Files folders, which no player installed.
 const QStringList kWineFolders = {"Common Files", "Internet Explorer", "Windows Media Player", "Windows NT"};
 
-void makeTool(const InitContext &ctx, const QString &home, const Tool &tool)
+void makeTool(const InitContext &ctx, const Tool &tool)
 {
-    const QString folder = QString::fromUtf8(tool.folder);
-    const QString base = folder.startsWith(QLatin1String("~/")) ? home + folder.mid(1) : ctx.root + folder;
-    SampleApp::make(base + QLatin1Char('/') + QString::fromUtf8(tool.name) + QStringLiteral(".app"),
-                    QString::fromUtf8(tool.identifier),
-                    {{QStringLiteral("CFBundleShortVersionString"), QString::fromUtf8(tool.version)}});
+    SampleApp::makeIn(ctx, QString::fromUtf8(tool.folder), QString::fromUtf8(tool.name),
+                      QString::fromUtf8(tool.identifier),
+                      {{QStringLiteral("CFBundleShortVersionString"), QString::fromUtf8(tool.version)}});
 }
 
 void makeFolders(const QString &base, const QStringList &names)
@@ -118,16 +116,16 @@ void whiskyBottle(const QString &home)
 void layout(const InitContext &ctx)
 {
     const QString home = ctx.root + QStringLiteral("/Users/") + ctx.machine.value(QStringLiteral("user")).toString();
-    makeTool(ctx, home, kCrossOver);
+    makeTool(ctx, kCrossOver);
     crossOverBottle(home);
     if (ctx.machine.value(QStringLiteral("appleSilicon")).toBool()) {
-        makeTool(ctx, home, kWhisky);
+        makeTool(ctx, kWhisky);
         whiskyBottle(home);
     } else {
-        makeTool(ctx, home, kPortingKit);
+        makeTool(ctx, kPortingKit);
     }
     if (ctx.machineName == QLatin1String("laptop")) {
-        makeTool(ctx, home, kHeroic);
+        makeTool(ctx, kHeroic);
         QDir().mkpath(ctx.root + QStringLiteral("/opt/homebrew/opt/game-porting-toolkit/bin"));
     }
 }
