@@ -45,6 +45,11 @@ int main(int argc, char **argv)
     // Child processes act on the same (simulated) Mac as the program.
     SystemRoot::exportToEnvironment();
 
+    // Text is drawn with greyscale anti-aliasing, as macOS draws it, never with
+    // sub-pixel colour fringes.
+    if (qEnvironmentVariableIsEmpty("QSG_DISTANCEFIELD_ANTIALIASING"))
+        qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
+
     if (args.contains(QStringLiteral("--status"))) {
         StatusReport::print();
         return 0;
