@@ -1,5 +1,6 @@
 #include "Entry.h"
 
+#include "AppViews.h"
 #include "Console.h"
 #include "DMGGuideView.h"
 #include "OffscreenSession.h"
@@ -45,10 +46,7 @@ int main(int argc, char **argv)
     // Child processes act on the same (simulated) Mac as the program.
     SystemRoot::exportToEnvironment();
 
-    // Text is drawn with greyscale anti-aliasing, as macOS draws it, never with
-    // sub-pixel colour fringes.
-    if (qEnvironmentVariableIsEmpty("QSG_DISTANCEFIELD_ANTIALIASING"))
-        qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
+    AppViews::drawTextInGreyscale();
 
     if (args.contains(QStringLiteral("--status"))) {
         StatusReport::print();
