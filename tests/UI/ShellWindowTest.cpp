@@ -478,3 +478,37 @@ TEST(ShellWindow, DuringABatchTheHeaderButtonsKeepTheirPlaceAndTheSpinnerShows)
     EXPECT_DOUBLE_EQ(s.item("applyRecommended")->opacity(), 1.0);
     EXPECT_TRUE(ShellScene::waitFor([&] { return !s.app().bulkBusy(); }));
 }
+
+TEST(ShellWindow, TheKeyboardAloneReachesAndUsesTheControls)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    QQuickWindow &window = s.scene().window();
+    window.requestActivate();
+    QQuickItem *target = s.item("card-dock/switch");
+    ASSERT_NE(target, nullptr);
+    const auto focused = [&] { return window.activeFocusItem(); };
+    QStringList passed;
+    for (int i = 0; i < 80 && focused() != target; ++i) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        if (focused())
+            passed << focused()->objectName();
+    }
+    ASSERT_EQ(focused(), target) << passed.join(' ').toStdString();
+    // Sidebar entries and the page's buttons came on the way, each with its ring.
+    EXPECT_TRUE(passed.contains("nav-history"));
+    EXPECT_TRUE(passed.contains("applyRecommended"));
+    QQuickItem *ring = nullptr;
+    for (QQuickItem *child : target->childItems())
+        if (child->inherits("QQuickRectangle") && child->property("shown").isValid())
+            ring = child;
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return applied(s, "dock"); }));
+
+    s.app().setZorOpen(true);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(s.app().zorOpen());
+}
