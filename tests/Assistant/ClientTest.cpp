@@ -373,6 +373,22 @@ TEST(AIClient, BrokenTransfersMoveOnToTheNextEndpoint)
     }
 }
 
+TEST(AIClient, AConnectionDroppedBeforeAnyReplySendsTheRequestOnce)
+{
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        AssistantWorld world;
+        world.storeKey("groq", "gsk-1");
+        world.server.on(world.chatPath("groq"), Reply::dropped(), -1);
+        world.server.on(world.sharedPath(), Reply::dropped(), -1);
+        AIClient client;
+        EXPECT_EQ(answer(client, streamed ? AIClient::OnText([](const QString &) {}) : AIClient::OnText()),
+                  "Zorvek's shared AI didn't answer in time or couldn't be reached.");
+        EXPECT_EQ(world.server.requests(world.chatPath("groq")).size(), 1);
+        EXPECT_EQ(world.server.requests(world.sharedPath()).size(), 1);
+    }
+}
+
 TEST(AIClient, AStreamResetMidwayKeepsWhatWasShown)
 {
     AssistantWorld world;
