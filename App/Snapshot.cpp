@@ -5,7 +5,7 @@
 #include "Console.h"
 #include "OffscreenWindow.h"
 #include "Store/AppModel.h"
-#include "Models/AskZorModel.h"
+#include "Ask/AskZorModel.h"
 #include "ZorFont.h"
 
 #include "Platform/Application.h"

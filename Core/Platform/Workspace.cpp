@@ -4,6 +4,8 @@
 #include "Platform/MacSimState.h"
 #include "Platform/SystemRoot.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -223,6 +225,25 @@ std::optional<RunningApplication> openApplication(const QString &bundlePath, QSt
 bool openFile(const QString &path)
 {
     return open(QStringLiteral("file"), path, QUrl::fromLocalFile(path));
+}
+
+bool revealFile(const QString &path)
+{
+    if (SystemRoot::simulated()) {
+        recordOpened(QStringLiteral("reveal"), path);
+        return true;
+    }
+    const QFileInfo item(path);
+    const QUrl url = QUrl::fromLocalFile(item.absoluteFilePath());
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{url.toString(QUrl::FullyEncoded)} << QString();
+    // A missing service answers at once; a file manager being started may take a moment.
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 5000);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        return true;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(item.absolutePath()));
 }
 
 bool openUrl(const QString &address)

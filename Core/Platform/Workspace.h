@@ -39,7 +39,8 @@ std::optional<QString> applicationPath(const QString &bundleIdentifier);
 // Opens a pane of System Settings by its identifier
 // ("com.apple.LoginItems-Settings.extension"). On a simulated Mac nothing opens:
 // the request is appended to var/macsim/opened.json as {"kind": "settings",
-// "target": <pane>}, where openers of other kinds ("url", "file", "app") add theirs.
+// "target": <pane>}, where openers of other kinds ("url", "file", "app", "reveal")
+// add theirs.
 bool openSettings(const QString &pane);
 
 // Opens the application bundle at `bundlePath`: a running instance is returned
@@ -53,6 +54,12 @@ std::optional<RunningApplication> openApplication(const QString &bundlePath, QSt
 // in the file manager; on a simulated Mac the request is recorded as {"kind":
 // "file"}. The result is the platform's answer to the request.
 bool openFile(const QString &path);
+
+// Shows the file manager's window of the folder holding a file or folder, with the
+// item selected ("Show in Finder"). On a simulated Mac the request is recorded as
+// {"kind": "reveal"}. Elsewhere the desktop's file manager is asked over D-Bus
+// (org.freedesktop.FileManager1); without one the containing folder is opened.
+bool revealFile(const QString &path);
 
 // Opens a web address in the default browser; recorded as {"kind": "url"} on a
 // simulated Mac.

@@ -1,8 +1,24 @@
 #include "ConfirmAlert.h"
 
-namespace ConfirmAlert {
+#include "TweakItem.h"
 
-QString message(const TweakDefinition &def)
+void ConfirmAlert::setItem(const QVariant &item)
+{
+    if (item == m_item)
+        return;
+    m_item = item;
+    emit itemChanged();
+}
+
+QString ConfirmAlert::message() const
+{
+    if (m_item.metaType() != QMetaType::fromType<TweakItem>())
+        return QString();
+    const TweakItem tweak = m_item.value<TweakItem>();
+    return tweak.tweak ? messageOf(tweak.def()) : QString();
+}
+
+QString ConfirmAlert::messageOf(const TweakDefinition &def)
 {
     if (def.confirm)
         return *def.confirm;
@@ -10,5 +26,3 @@ QString message(const TweakDefinition &def)
         return *def.caution;
     return QStringLiteral("This is a high-risk tweak.");
 }
-
-} // namespace ConfirmAlert

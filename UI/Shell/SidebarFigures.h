@@ -1,14 +1,34 @@
 #pragma once
 
+#include "StoreWatcher.h"
+
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
-// The sidebar footer's figures: how much of the catalog is applied.
-namespace SidebarFigures {
+// The sidebar footer's figures: how much of the store's catalog is applied.
+class SidebarFigures : public StoreWatcher
+{
+    Q_OBJECT
+    Q_PROPERTY(QString appliedLine READ appliedLine NOTIFY figuresChanged)
+    Q_PROPERTY(double appliedShare READ appliedShare NOTIFY figuresChanged)
+    QML_ELEMENT
 
-// "<applied> of <total> tweaks applied".
-QString appliedLine(int applied, int total);
+public:
+    explicit SidebarFigures(QObject *parent = nullptr);
 
-// applied / total between 0 and 1; 0 without any tweak.
-double share(int applied, int total);
+    QString appliedLine() const { return lineOf(applied(), total()); }
+    double appliedShare() const { return shareOf(applied(), total()); }
+    Q_SIGNAL void figuresChanged();
 
-} // namespace SidebarFigures
+    // "<applied> of <total> tweaks applied".
+    static QString lineOf(int applied, int total);
+    // applied / total between 0 and 1; 0 without any tweak.
+    static double shareOf(int applied, int total);
+
+protected:
+    void watch(AppModel *model) override;
+
+private:
+    int applied() const { return model() ? model()->appliedCount() : 0; }
+    int total() const { return model() ? int(model()->items().size()) : 0; }
+};

@@ -5,24 +5,17 @@
 #include <QTimer>
 
 ToastTimer::ToastTimer(QObject *parent)
-    : QObject(parent)
+    : StoreWatcher(parent)
     , m_after([](int ms, QObject *context, std::function<void()> task) {
         QTimer::singleShot(ms, context, std::move(task));
     })
 {
+    connect(this, &StoreWatcher::modelChanged, this, &ToastTimer::restart);
 }
 
-void ToastTimer::setModel(AppModel *model)
+void ToastTimer::watch(AppModel *model)
 {
-    if (model == m_model)
-        return;
-    if (m_model)
-        disconnect(m_model, nullptr, this, nullptr);
-    m_model = model;
-    if (m_model)
-        connect(m_model, &AppModel::toastChanged, this, &ToastTimer::restart);
-    restart();
-    emit modelChanged();
+    connect(model, &AppModel::toastChanged, this, &ToastTimer::restart);
 }
 
 int ToastTimer::duration(const Toast &toast)
@@ -36,9 +29,9 @@ void ToastTimer::restart()
         m_wait->deleteLater();
         m_wait = nullptr;
     }
-    if (!m_model || !m_model->toast())
+    if (!model() || !model()->toast())
         return;
-    const Toast &toast = *m_model->toast();
+    const Toast &toast = *model()->toast();
     m_wait = new QObject(this);
     const QUuid id = toast.id;
     m_after(duration(toast), m_wait, [this, id] { expire(id); });
@@ -46,8 +39,8 @@ void ToastTimer::restart()
 
 void ToastTimer::expire(const QUuid &id)
 {
-    if (!m_model || !m_model->toast() || m_model->toast()->id != id)
+    if (!model() || !model()->toast() || model()->toast()->id != id)
         return;
     emit expiring();
-    m_model->setToast(std::nullopt);
+    model()->setToast(std::nullopt);
 }

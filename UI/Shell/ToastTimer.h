@@ -1,9 +1,8 @@
 #pragma once
 
-#include "AppModel.h"
+#include "StoreWatcher.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
@@ -15,10 +14,9 @@ class Toast;
 // Takes the store's toast away after its time: 4 s, or 8 s for an error. Each
 // toast gets its own wait, tied to its identity; a newer toast, or none, cancels
 // the wait, so an older toast's timer never removes a newer one.
-class ToastTimer : public QObject
+class ToastTimer : public StoreWatcher
 {
     Q_OBJECT
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     QML_ELEMENT
 
 public:
@@ -26,10 +24,6 @@ public:
     using After = std::function<void(int ms, QObject *context, std::function<void()> task)>;
 
     explicit ToastTimer(QObject *parent = nullptr);
-
-    AppModel *model() const { return m_model; }
-    void setModel(AppModel *model);
-    Q_SIGNAL void modelChanged();
 
     // How the wait is made (tests run the waits by hand).
     void setAfter(After after) { m_after = std::move(after); }
@@ -41,11 +35,13 @@ public:
     // transition; a close or a replacement takes it away at once.
     Q_SIGNAL void expiring();
 
+protected:
+    void watch(AppModel *model) override;
+
 private:
     void restart();
     void expire(const QUuid &id);
 
-    QPointer<AppModel> m_model;
     After m_after;
     QObject *m_wait = nullptr; // context of the running wait; deleting it cancels the wait
 };

@@ -82,6 +82,7 @@ void AppModel::build()
 {
     // The published fields have their first values already; the order below matters.
     m_page = startPage();
+    m_alert = new AlertRequest(this);
     m_crashes = new CrashModel(this);
     m_account = new AccountModel(this);
     m_updates = new UpdateModel(this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AlertRequest.h"
 #include "MascotMood.h"
 #include "MenuBarState.h"
 #include "Page.h"
@@ -41,6 +42,19 @@ class UninstallModel;
 class UpdateModel;
 class WindowsGamesModel;
 
+// The page models' properties need their types complete where moc's code is built.
+Q_MOC_INCLUDE("AccountModel.h")
+Q_MOC_INCLUDE("AskZorModel.h")
+Q_MOC_INCLUDE("BoostModel.h")
+Q_MOC_INCLUDE("CleanerModel.h")
+Q_MOC_INCLUDE("ControllerModel.h")
+Q_MOC_INCLUDE("CrashModel.h")
+Q_MOC_INCLUDE("NetworkModel.h")
+Q_MOC_INCLUDE("StartupModel.h")
+Q_MOC_INCLUDE("UninstallModel.h")
+Q_MOC_INCLUDE("UpdateModel.h")
+Q_MOC_INCLUDE("WindowsGamesModel.h")
+
 // The one store every page and page model reaches: navigation, the tweak items
 // and their batches, toasts and confirmations, this Mac's hardware and health,
 // the theme, and the services and page models it owns for its whole life.
@@ -59,6 +73,7 @@ class AppModel : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QVariant toast READ toastValue WRITE setToastValue NOTIFY toastChanged)
     Q_PROPERTY(QVariant confirming READ confirmingValue WRITE setConfirmingValue NOTIFY confirmingChanged)
+    Q_PROPERTY(AlertRequest *alert READ alert CONSTANT)
     Q_PROPERTY(QVariantMap hardware READ hardwareMap NOTIFY hardwareChanged)
     Q_PROPERTY(QVariant health READ healthValue NOTIFY healthChanged)
     Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebratingChanged)
@@ -183,6 +198,9 @@ public:
     QVariant confirmingValue() const;
     void setConfirmingValue(const QVariant &value);
     Q_SIGNAL void confirmingChanged();
+
+    // The two-button alert page models raise in the window.
+    AlertRequest *alert() const { return m_alert; }
 
     bool celebrating() const { return m_celebrating; }
     Q_SIGNAL void celebratingChanged();
@@ -339,6 +357,7 @@ private:
     bool m_loading = true;
     std::optional<Toast> m_toast;
     std::optional<TweakItem> m_confirming;
+    AlertRequest *m_alert = nullptr;
     HardwareDetails m_hardware;
     HealthReport m_health;
     bool m_celebrating = false;

@@ -118,4 +118,26 @@ TEST(ShellRender, EveryPageOfTheWindow)
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("alert") != nullptr; }));
     const QImage alert = shots.take("alert");
     EXPECT_LE(distance(alert.pixel(shots.at("alert/alertApply", 0.1, 0.5).toPoint()), Theme::high()), 30);
+    ASSERT_TRUE(s.click("alert/alertCancel"));
+
+    // The alerts page models raise, plain and warning.
+    ASSERT_TRUE(s.open("history"));
+    s.app().alert()->ask({"Uninstall Steam?",
+                          "The app and 3 leftover item(s) go to the Trash. You can put them back from the Trash "
+                          "until you empty it.",
+                          "Move to Trash", "Cancel", false},
+                         [](bool) {});
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("appAlert") != nullptr; }));
+    const QImage plain = shots.take("app-alert");
+    EXPECT_LE(distance(plain.pixel(shots.at("appAlert/appAlertFirst", 0.1, 0.5).toPoint()), accent), 30);
+
+    s.app().alert()->ask({"Turn off com.example.vpn.helper?",
+                          "This is a system helper that runs for every account. Some belong to drivers, VPNs, "
+                          "security, backup or boot tools, and those can stop working. You can turn it back on here "
+                          "at any time.",
+                          "Turn off", "Cancel", true},
+                         [](bool) {});
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("appAlert/appAlertWarning") != nullptr; }));
+    const QImage warning = shots.take("app-alert-warning");
+    EXPECT_LE(distance(warning.pixel(shots.at("appAlert/appAlertWarning", 0.5, 0.6).toPoint()), Theme::medium()), 40);
 }

@@ -81,11 +81,11 @@ bool ShellScene::open(const QString &page, const QString &category)
 {
     if (!m_app.open(page, category))
         return false;
-    const QString name = QStringLiteral("page-") + PageRoute::identity(m_app.page());
+    const QString name = QStringLiteral("page-") + PageRoute::identityOf(m_app.page());
     return waitFor([&] { return item(name) != nullptr; });
 }
 
 QQuickItem *ShellScene::page() const
 {
-    return item(QStringLiteral("page-") + PageRoute::identity(m_app.page()));
+    return item(QStringLiteral("page-") + PageRoute::identityOf(m_app.page()));
 }

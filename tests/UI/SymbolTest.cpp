@@ -27,7 +27,7 @@ TEST(Symbols, ViewsNameOnlyMappedSymbols)
 {
     const QRegularExpression literal(QStringLiteral(R"re(\b(icon|symbol)\s*:\s*"([^"]+)")re"));
     QStringList missing;
-    QDirIterator it(QStringLiteral(ZORVEK_SOURCE_DIR "/UI/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+    QDirIterator it(QStringLiteral(ZORVEK_SOURCE_DIR "/UI"), {QStringLiteral("*.qml")}, QDir::Files,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();

@@ -1,0 +1,189 @@
+import QtQuick
+import QtQuick.Layouts
+import Zorvek
+
+// The main window's content: the sidebar, a divider, the page area with the toast
+// and the mascot button over it, the Ask panel's place while it is open, the
+// confirmation alert, the page models' alert, and the splash for the first seconds.
+Item {
+    id: root
+    // The central store.
+    property AppModel app
+    // Whether this root view plays the start-up splash (the window: yes; snapshots: no).
+    property bool splash: false
+    // Until the splash has ended once.
+    property bool showSplash: true
+    // The identity of the page shown: a new one builds the page afresh.
+    readonly property string pageId: route.identity
+    // The page views built so far; the pages of later parts join here.
+    readonly property var pageFiles: ({
+        "history": "../History/HistoryView.qml"
+    })
+
+    width: parent ? parent.width : 1440
+    height: parent ? parent.height : 900
+
+    // The dark appearance for the controls that draw from the palette (tooltips,
+    // text fields, spinners), whatever the system's setting.
+    palette.window: Theme.base
+    palette.windowText: Theme.text
+    palette.base: Theme.field
+    palette.text: Theme.text
+    palette.button: Theme.field
+    palette.buttonText: Theme.text
+    palette.toolTipBase: Theme.fieldHover
+    palette.toolTipText: Theme.text
+    palette.highlight: Theme.accent
+    palette.highlightedText: Theme.onAccent
+    palette.placeholderText: Theme.textMuted
+    palette.dark: Theme.textSecondary
+    palette.mid: Theme.border
+
+    PageRoute {
+        id: route
+        page: root.app ? root.app.page : undefined
+    }
+
+    function pageFile(identity) {
+        if (identity.startsWith("tweaks-"))
+            return "../Tweaks/TweaksView.qml"
+        return pageFiles[identity] || ""
+    }
+
+    Backdrop {
+        anchors.fill: parent
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Sidebar {
+            objectName: "sidebar"
+            app: root.app
+            Layout.preferredWidth: 236
+            Layout.fillHeight: true
+        }
+        Rectangle {
+            Layout.preferredWidth: 1
+            Layout.fillHeight: true
+            color: Theme.alpha(Theme.border, 0.8)
+        }
+        Item {
+            id: pageArea
+            objectName: "pageArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            Repeater {
+                model: [root.pageId]
+                PageEntrance {
+                    id: entrance
+                    required property string modelData
+                    objectName: "page-" + modelData
+                    width: pageArea.width
+                    height: pageArea.height
+
+                    Loader {
+                        anchors.fill: parent
+                        Component.onCompleted: {
+                            const file = root.pageFile(entrance.modelData)
+                            if (file.length === 0)
+                                return
+                            const args = { app: root.app }
+                            if (entrance.modelData.startsWith("tweaks-"))
+                                args.category = entrance.modelData.slice(7)
+                            setSource(file, args)
+                        }
+                    }
+                }
+            }
+
+            ToastView {
+                objectName: "toast"
+                app: root.app
+                anchors.bottom: parent.bottom
+                anchors.horizontalCenter: parent.horizontalCenter
+                maxTextWidth: Math.max(200, pageArea.width - 200)
+            }
+
+            MascotButton {
+                id: mascot
+                objectName: "mascot"
+                app: root.app
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 22
+                readonly property bool shown: root.app && !root.app.zorOpen
+                enabled: shown
+                opacity: shown ? 1 : 0
+                scale: shown ? 1 : 0.6
+                visible: opacity > 0
+                Behavior on opacity { NumberAnimation { duration: Springs.pressDuration; easing: Springs.press } }
+                Behavior on scale { NumberAnimation { duration: Springs.pressDuration; easing: Springs.press } }
+            }
+        }
+        // The Ask panel's place: 390 points on the right while the panel is open.
+        Item {
+            id: askPlace
+            objectName: "askPlace"
+            readonly property bool open: root.app !== null && root.app.zorOpen
+            Layout.preferredWidth: open ? 390 : 0
+            Layout.fillHeight: true
+            visible: open
+        }
+    }
+
+    ProfilePanels {
+        app: root.app
+    }
+
+    ConfirmationAlert {
+        objectName: "alert"
+        anchors.fill: parent
+        app: root.app
+    }
+
+    AppAlert {
+        objectName: "appAlert"
+        anchors.fill: parent
+        request: root.app ? root.app.alert : null
+    }
+
+    SplashView {
+        id: splashView
+        objectName: "splash"
+        anchors.fill: parent
+        visible: root.splash && AppSettings.showSplash && (root.showSplash || fade.running)
+        // The window under the splash takes no pointer while it shows.
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
+        }
+    }
+    Timer {
+        id: splashWait
+        onTriggered: {
+            root.showSplash = false
+            fade.start()
+        }
+    }
+    ParallelAnimation {
+        id: fade
+        NumberAnimation { target: splashView; property: "opacity"; from: 1; to: 0; duration: 450; easing: Motion.easeOut }
+        NumberAnimation { target: splashView; property: "scale"; from: 1; to: 1.04; duration: 450; easing: Motion.easeOut }
+    }
+    // The splash's wait starts once, when the root view is complete with its flag on.
+    property bool splashStarted: false
+    function startSplash() {
+        if (!splash || splashStarted)
+            return
+        splashStarted = true
+        splashWait.interval = Motion.on ? 2300 : 600
+        splashWait.start()
+    }
+    onSplashChanged: startSplash()
+    Component.onCompleted: startSplash()
+}

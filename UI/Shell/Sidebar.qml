@@ -1,0 +1,210 @@
+import QtQuick
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Zorvek
+
+// The window's left column: the brand, the navigation entries under their section
+// headings, and the footer with the applied share, the data folder and Settings.
+// Every entry only opens its page in the store; the selected one is derived from
+// the store's page at every redraw.
+Rectangle {
+    id: sidebar
+    property AppModel app
+    // The identity of the page shown, compared with each entry's.
+    readonly property string current: shown.identity
+    // The entry whose background is the glowing pill.
+    property Item selectedEntry: null
+
+    implicitWidth: 236
+    color: Theme.alpha(Theme.sidebar, 0.78)
+
+    PageRoute {
+        id: shown
+        page: sidebar.app ? sidebar.app.page : undefined
+    }
+    SidebarFigures {
+        id: figures
+        model: sidebar.app
+    }
+
+    function go(name, category) {
+        app.open(name, category === undefined ? "" : category)
+    }
+
+    component Heading: Item {
+        property alias text: label.text
+        width: parent ? parent.width : implicitWidth
+        implicitHeight: label.implicitHeight + 14 + 4
+        SectionLabel {
+            id: label
+            x: 12
+            y: 14
+        }
+    }
+    component Entry: NavButton {
+        id: entry
+        // The page's case name and, for the Tweaks page, its category.
+        property string page
+        property string category
+        readonly property string identity: route.identity
+        objectName: "nav-" + identity
+        selected: sidebar.current === identity
+        onSelectedChanged: if (selected) sidebar.selectedEntry = entry
+        Component.onCompleted: if (selected) sidebar.selectedEntry = entry
+        Component.onDestruction: if (sidebar.selectedEntry === entry) sidebar.selectedEntry = null
+        onClicked: sidebar.go(page, category)
+        PageRoute {
+            id: route
+            name: entry.page
+            category: entry.category
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 14
+        anchors.rightMargin: 14
+        spacing: 0
+
+        SidebarBrand {
+            Layout.topMargin: 40
+            Layout.bottomMargin: 18
+            Layout.leftMargin: 8
+        }
+
+        Item {
+            id: listArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            // The last rows fade out towards the bottom edge.
+            layer.enabled: true
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: listArea.width
+                    height: listArea.height
+                    gradient: Gradient {
+                        GradientStop { position: 0; color: "black" }
+                        GradientStop { position: 0.94; color: "black" }
+                        GradientStop { position: 1; color: "transparent" }
+                    }
+                }
+            }
+
+            Flickable {
+                id: flick
+                objectName: "navList"
+                anchors.fill: parent
+                contentWidth: width
+                contentHeight: entries.height + 12
+                boundsBehavior: Flickable.StopAtBounds
+
+                NavPill {
+                    id: pill
+                    width: entries.width
+                    target: sidebar.selectedEntry
+                }
+
+                Column {
+                    id: entries
+                    width: flick.width
+                    spacing: 2
+
+                    Heading { text: "Overview" }
+                    Entry { title: "System Monitor"; icon: "waveform.path.ecg"; page: "monitor" }
+                    Entry { title: "Mac health"; icon: "heart.text.square"; page: "health" }
+                    Entry { title: "Network & DNS"; icon: "network"; page: "network" }
+                    Entry { title: "Crash fixer"; icon: "bandage"; page: "crashes" }
+
+                    Heading { text: "Boost" }
+                    Entry { title: "Game boost"; icon: "bolt.circle"; page: "boost" }
+                    Entry { title: "Session reports"; icon: "chart.xyaxis.line"; page: "reports" }
+                    Entry { title: "Windows games"; icon: "macwindow.on.rectangle"; page: "windowsGames" }
+
+                    Heading { text: "Tweaks" }
+                    Entry {
+                        title: "All tweaks"
+                        icon: sidebar.app ? sidebar.app.categoryIcon("All") : ""
+                        page: "tweaks"
+                        category: "All"
+                        count: sidebar.app ? sidebar.app.items.length : 0
+                    }
+                    Repeater {
+                        model: sidebar.app ? sidebar.app.categories : []
+                        Entry {
+                            required property string modelData
+                            title: modelData
+                            icon: sidebar.app.categoryIcon(modelData)
+                            page: "tweaks"
+                            category: modelData
+                            // Read with the items, so the count follows each refresh.
+                            count: sidebar.app.items.length > 0 ? sidebar.app.count(modelData) : 0
+                        }
+                    }
+
+                    Heading { text: "Clean" }
+                    Entry { title: "Cleaner"; icon: "sparkles"; page: "cleaner" }
+                    Entry { title: "Uninstaller"; icon: "trash"; page: "uninstaller" }
+                    Entry { title: "Startup items"; icon: "power.circle"; page: "startup" }
+
+                    Heading { text: "App" }
+                    Entry { title: "Change history"; icon: "clock.arrow.circlepath"; page: "history" }
+                    Entry { title: "Settings"; icon: "gearshape"; page: "settings" }
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            Layout.bottomMargin: 20
+            spacing: 8
+
+            Text {
+                objectName: "appliedLine"
+                text: figures.appliedLine
+                textFormat: Text.PlainText
+                font: ZorFont.get("IBMPlexSans", 12.5)
+                color: Theme.textMuted
+            }
+            GlowBar {
+                objectName: "appliedBar"
+                Layout.fillWidth: true
+                height: 4
+                implicitHeight: 4
+                value: figures.appliedShare
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    objectName: "openDataFolder"
+                    text: "Open data folder"
+                    textFormat: Text.PlainText
+                    font: ZorFont.get("IBMPlexSans-Medm", 12.5)
+                    color: Theme.accent
+                    Layout.alignment: Qt.AlignVCenter
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        y: parent.baselineOffset + 2
+                        color: Theme.accent
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        cursorShape: Qt.PointingHandCursor
+                        onClicked: Places.openDataFolder()
+                    }
+                }
+                Item { Layout.fillWidth: true }
+                IconButton {
+                    objectName: "settingsButton"
+                    icon: "gearshape"
+                    help: "Settings"
+                    active: sidebar.current === "settings"
+                    onClicked: sidebar.go("settings")
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,197 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Zorvek
+
+// The Tweaks page of one category ("All" for every tweak): the header with the
+// batch buttons, the search box and filter pills, the drift banner, the catalog's
+// load error, the cards and the line about password prompts. Everything shown
+// comes from the store, and every control calls one of its operations.
+Item {
+    id: page
+    property AppModel app
+    property string category: "All"
+
+    readonly property bool bulkBusy: app.bulkBusy
+    // The list's identity: a change of a filter rebuilds the rows and replays their entrance.
+    readonly property string listIdentity: tweakRows.listIdentity
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 36
+        anchors.rightMargin: 36
+        anchors.topMargin: 44
+        spacing: 20
+
+        PageHeader {
+            Layout.fillWidth: true
+            title: page.category === "All" ? "All tweaks" : page.category
+            subtitle: page.app.categorySubtitle(page.category)
+            trailing: [
+                ZorButtonStyle {
+                    objectName: "refresh"
+                    text: "Refresh"
+                    kind: ZorButtonStyle.Secondary
+                    onClicked: page.app.refresh()
+                },
+                ZorButtonStyle {
+                    objectName: "restoreAll"
+                    text: "Restore all"
+                    kind: ZorButtonStyle.Secondary
+                    enabled: page.app.appliedByZorvek.length > 0 && !page.bulkBusy
+                    onClicked: page.app.perform(page.app.appliedByZorvek, false)
+                },
+                ZorButtonStyle {
+                    id: applyRecommended
+                    objectName: "applyRecommended"
+                    text: "Apply recommended"
+                    enabled: page.app.recommendedPending.length > 0 && !page.bulkBusy
+                    onClicked: page.app.perform(page.app.recommendedPending, true)
+                    contentItem: Row {
+                        spacing: 7
+                        BusyIndicator {
+                            objectName: "bulkSpinner"
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: page.bulkBusy
+                            running: visible
+                            width: 14
+                            height: 14
+                            padding: 0
+                            palette.dark: Theme.onAccent
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: applyRecommended.text
+                            textFormat: Text.PlainText
+                            font: applyRecommended.font
+                            color: Theme.onAccent
+                        }
+                    }
+                }
+            ]
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            SearchField {
+                objectName: "search"
+                prompt: "Search tweaks"
+                text: page.app.search
+                onTextChanged: page.app.search = text
+            }
+            Item { Layout.fillWidth: true }
+            Repeater {
+                model: [["All", ""], ["Low", "low"], ["Medium", "medium"], ["High", "high"]]
+                FilterPill {
+                    required property var modelData
+                    objectName: "pill" + modelData[0]
+                    title: modelData[0]
+                    on: page.app.riskFilter === modelData[1]
+                    onClicked: page.app.riskFilter = modelData[1]
+                }
+            }
+            Item { Layout.preferredWidth: 6 }
+            FilterPill {
+                objectName: "pillApplied"
+                title: "Applied"
+                on: page.app.onlyApplied
+                onClicked: page.app.onlyApplied = !page.app.onlyApplied
+            }
+            FilterPill {
+                objectName: "pillRecommended"
+                title: "Recommended"
+                on: page.app.onlyRecommended
+                onClicked: page.app.onlyRecommended = !page.app.onlyRecommended
+            }
+        }
+
+        DriftBanner {
+            objectName: "drift"
+            Layout.fillWidth: true
+            app: page.app
+            visible: count > 0
+        }
+
+        Card {
+            objectName: "loadError"
+            Layout.fillWidth: true
+            visible: page.app.loadError.length > 0
+            h: 18
+            v: 14
+            implicitHeight: errorText.implicitHeight + 28
+            Text {
+                id: errorText
+                objectName: "errorText"
+                width: parent.width
+                text: "The tweak catalog could not be loaded: " + page.app.loadError
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.high
+            }
+        }
+
+        Item {
+            id: listArea
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            Layout.bottomMargin: -20
+
+            TweakListModel {
+                id: tweakRows
+                model: page.app
+                category: page.category
+            }
+
+            Repeater {
+                model: [page.listIdentity]
+                TweakList {
+                    required property string modelData
+                    width: listArea.width
+                    height: listArea.height
+                    app: page.app
+                    rows: tweakRows
+                }
+            }
+
+            BusyIndicator {
+                objectName: "loadingSpinner"
+                anchors.centerIn: parent
+                visible: page.app.loading
+                running: visible
+                palette.dark: Theme.accent
+            }
+
+            Column {
+                objectName: "empty"
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 60
+                spacing: 6
+                visible: tweakRows.count === 0 && !page.app.loading
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "No tweaks match"
+                    textFormat: Text.PlainText
+                    font: ZorFont.get("IBMPlexSans-SmBld", 15)
+                    color: Theme.text
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: "Clear the search or the filters to see more."
+                    textFormat: Text.PlainText
+                    font: ZorFont.get("IBMPlexSans", 13)
+                    color: Theme.textMuted
+                }
+            }
+        }
+
+        Text {
+            Layout.bottomMargin: 16
+            text: "Power and network tweaks ask for your Mac password once per batch."
+            textFormat: Text.PlainText
+            font: ZorFont.get("IBMPlexSans", 13)
+            color: Theme.textMuted
+        }
+    }
+}
