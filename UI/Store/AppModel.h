@@ -338,8 +338,10 @@ private:
     void setCelebrating(bool on);
     void publish(const Reading &reading, quint64 ticket);
     void changeBusy(const QList<TweakItem> &items, int delta);
-    void finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done);
-    void report(const QList<TweakItem> &items, const Errors &errors, bool apply);
+    // `unrecorded`: the tweaks whose change stands but could not be recorded, and why.
+    void finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Errors &unrecorded,
+                const Done &done);
+    void report(const QList<TweakItem> &items, const Errors &errors, const Errors &unrecorded, bool apply);
     const TweakItem *item(const QString &id) const;
     QList<TweakItem> itemsFrom(const QVariantList &list) const;
     // Emits mascotMoodChanged when an input changed the mood.

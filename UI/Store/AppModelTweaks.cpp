@@ -235,9 +235,11 @@ void AppModel::perform(const QList<TweakItem> &items, bool apply, const Done &do
     for (const TweakItem &i : items)
         tweaks << i.tweak;
     m_queue->async([this, engine = m_engine.get(), tweaks, items, apply, done] {
-        const Errors errors = apply ? engine->apply(tweaks) : engine->revert(tweaks);
+        Errors unrecorded;
+        const Errors errors = apply ? engine->apply(tweaks, &unrecorded) : engine->revert(tweaks, &unrecorded);
         QMetaObject::invokeMethod(
-            this, [this, items, apply, errors, done] { finish(items, apply, errors, done); }, Qt::QueuedConnection);
+            this, [this, items, apply, errors, unrecorded, done] { finish(items, apply, errors, unrecorded, done); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -266,12 +268,13 @@ void AppModel::changeBusy(const QList<TweakItem> &items, int delta)
         emit bulkBusyChanged();
 }
 
-void AppModel::finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done)
+void AppModel::finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Errors &unrecorded,
+                      const Done &done)
 {
     // The mascot goes from working straight to the batch's outcome.
     m_moodHeld = true;
     changeBusy(items, -1);
-    report(items, errors, apply);
+    report(items, errors, unrecorded, apply);
     m_moodHeld = false;
     moodInputsChanged();
     refresh();
@@ -281,22 +284,25 @@ void AppModel::finish(const QList<TweakItem> &items, bool apply, const Errors &e
         done(errors);
 }
 
-void AppModel::report(const QList<TweakItem> &items, const Errors &errors, bool apply)
+void AppModel::report(const QList<TweakItem> &items, const Errors &errors, const Errors &unrecorded, bool apply)
 {
-    if (!errors.isEmpty()) {
-        // Names the first failing tweak in the batch's order, else the id itself.
-        QString name = errors.firstKey();
-        QString error = errors.first();
-        const auto failed = std::find_if(items.cbegin(), items.cend(),
-                                         [&](const TweakItem &i) { return errors.contains(i.id()); });
-        if (failed != items.cend()) {
-            name = failed->name();
-            error = errors.value(failed->id());
+    // The first tweak in the batch's order that `of` holds, as its name and text,
+    // with the count of the others.
+    const auto first = [&](const Errors &of) {
+        QString name = of.firstKey();
+        QString text = of.first();
+        const auto it = std::find_if(items.cbegin(), items.cend(), [&](const TweakItem &i) { return of.contains(i.id()); });
+        if (it != items.cend()) {
+            name = it->name();
+            text = of.value(it->id());
         }
-        QString text = name + QStringLiteral(": ") + error;
-        if (errors.size() >= 2)
-            text += QStringLiteral(" (+%1 more)").arg(errors.size() - 1);
-        setToast(Toast::error(text));
+        if (of.size() >= 2)
+            text += QStringLiteral(" (+%1 more)").arg(of.size() - 1);
+        return std::pair{name, text};
+    };
+    if (!errors.isEmpty()) {
+        const auto [name, error] = first(errors);
+        setToast(Toast::error(name + QStringLiteral(": ") + error));
         return;
     }
     QString text = items.size() == 1 ? items.first().name() : QStringLiteral("%1 tweaks").arg(items.size());
@@ -308,6 +314,13 @@ void AppModel::report(const QList<TweakItem> &items, const Errors &errors, bool 
         text += QStringLiteral(" Log out and back in to finish.");
     else if (any(&TweakItem::reboot))
         text += QStringLiteral(" Restart to finish.");
+    // The change stands; that Zorvek's records do not show it is an error.
+    if (!unrecorded.isEmpty()) {
+        const auto [name, note] = first(unrecorded);
+        const QString what = items.size() == 1 ? QStringLiteral("It") : name;
+        setToast(Toast::error(text + QLatin1Char(' ') + what + QStringLiteral(" could not be recorded: ") + note));
+        return;
+    }
     setToast(Toast::plain(text));
     if (apply) {
         setCelebrating(true);

@@ -297,8 +297,9 @@ TEST_F(BoostSessionTest, RecoveryOfAWholeFileRemovesItAndOfNoJsonSetsItAside)
         ASSERT_TRUE(r);
         const bool readable = bytes.startsWith("{\"game\":\"G\"");
         EXPECT_EQ(r->unreadable.isEmpty(), readable);
-        if (!readable)
+        if (!readable) {
             EXPECT_EQ(r->unreadable, QStringList{"the whole file"});
+        }
         EXPECT_EQ(r->setAside.isEmpty(), readable);
         EXPECT_FALSE(QFile::exists(BoostSession::stateFile()));
     }
