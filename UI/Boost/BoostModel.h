@@ -147,7 +147,8 @@ private:
     void start(const GameEntry &game, qint32 pid);
     void launched(const Workspace::RunningApplication &app);
     void terminated(const Workspace::RunningApplication &app);
-    void record(const QString &kind, const QString &title, const QList<ChangeLine> &lines);
+    void record(const QString &kind, const QString &title, const QList<ChangeLine> &lines,
+                const std::optional<QString> &error = std::nullopt);
     void toast(const QString &text, bool isError = false);
     const GameEntry *gameAt(const QString &path) const;
     void setScanning(bool on);

@@ -186,7 +186,8 @@ void BoostModel::terminated(const Workspace::RunningApplication &app)
         stop();
 }
 
-void BoostModel::record(const QString &kind, const QString &title, const QList<ChangeLine> &lines)
+void BoostModel::record(const QString &kind, const QString &title, const QList<ChangeLine> &lines,
+                        const std::optional<QString> &error)
 {
     TweakEngine *engine = m_app->engine();
     if (!engine)
@@ -194,6 +195,7 @@ void BoostModel::record(const QString &kind, const QString &title, const QList<C
     ChangeEntry entry;
     entry.kind = kind;
     entry.title = title;
+    entry.error = error;
     entry.lines = lines;
     engine->history().record(entry);
     m_app->setHistory(engine->history().entries());
