@@ -87,7 +87,8 @@ private:
         if (reply.hang)
             return;
         if (reply.drop) {
-            socket->disconnectFromHost();
+            // Later: the request's buffer is still in use by the caller.
+            QMetaObject::invokeMethod(socket, [socket] { socket->disconnectFromHost(); }, Qt::QueuedConnection);
             return;
         }
         QPointer<QTcpSocket> guard(socket);
