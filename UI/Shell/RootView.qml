@@ -17,7 +17,8 @@ Item {
     readonly property string pageId: route.identity
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
-        "history": "../History/HistoryView.qml"
+        "history": "../History/HistoryView.qml",
+        "monitor": "../Monitor/MonitorView.qml"
     })
 
     width: parent ? parent.width : 1440
