@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Zorvek
@@ -18,7 +20,9 @@ Item {
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
-        "monitor": "../Monitor/MonitorView.qml"
+        "monitor": "../Monitor/MonitorView.qml",
+        "startup": "../Startup/StartupView.qml",
+        "network": "../Network/NetworkView.qml"
     })
 
     width: parent ? parent.width : 1440
