@@ -104,15 +104,17 @@ Card {
             }
         }
 
-        RowLayout {
+        // The detail, then the accent note; the detail is cut first when the line
+        // is too narrow for both.
+        Item {
+            id: detailLine
             Layout.fillWidth: true
             Layout.topMargin: 4
-            spacing: 0
+            implicitHeight: detailText.implicitHeight
             Text {
+                id: detailText
                 objectName: "detail"
-                Layout.alignment: Qt.AlignVCenter
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                width: Math.min(implicitWidth, Math.max(0, detailLine.width - (accentText.visible ? accentText.implicitWidth : 0)))
                 text: root.detail
                 textFormat: Text.PlainText
                 maximumLineCount: 1
@@ -121,9 +123,10 @@ Card {
                 color: Theme.textMuted
             }
             Text {
+                id: accentText
                 objectName: "accent"
-                Layout.alignment: Qt.AlignVCenter
-                Layout.fillWidth: true
+                x: detailText.width
+                width: Math.min(implicitWidth, detailLine.width - x)
                 visible: root.accent.length > 0
                 text: "  ·  " + root.accent
                 textFormat: Text.PlainText
@@ -131,10 +134,6 @@ Card {
                 elide: Text.ElideRight
                 font: ZorFont.get("IBMPlexSans", 13)
                 color: Theme.accent
-            }
-            Item {
-                Layout.fillWidth: true
-                visible: !root.accent.length
             }
         }
 

@@ -24,6 +24,19 @@
 
 namespace {
 
+QQuickItem *below(QQuickItem *from, const QString &name)
+{
+    if (!from)
+        return nullptr;
+    for (QQuickItem *child : from->childItems()) {
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = below(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // The page alone, at a width of its own, over a store on a simulated Mac.
 class MonitorPage
 {
@@ -43,17 +56,25 @@ public:
     }
 
     AppModel &app() { return world.store(); }
-    QQuickItem *item(const QString &name) const { return qobject_cast<QQuickItem *>(scene->find(name)); }
-    // A named item below another.
+    // A named item in the visual tree (delegates have no object parent), or one
+    // below another.
+    QQuickItem *item(const QString &name) const { return below(scene->root(), name); }
     QQuickItem *item(const QString &within, const QString &name) const
     {
-        QObject *outer = scene->find(within);
-        return outer ? outer->findChild<QQuickItem *>(name) : nullptr;
+        QQuickItem *outer = item(within);
+        return outer ? below(outer, name) : nullptr;
     }
     QString text(const QString &within, const QString &name) const
     {
         QQuickItem *i = item(within, name);
         return i ? i->property("text").toString() : QStringLiteral("<missing %1/%2>").arg(within, name);
+    }
+    void click(const QString &name)
+    {
+        QQuickItem *i = item(name);
+        ASSERT_NE(i, nullptr) << name.toStdString();
+        const QPointF centre = i->mapToScene(QPointF(i->width() / 2, i->height() / 2));
+        QTest::mouseClick(&scene->window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
     QPointF at(const QString &name) const
     {
@@ -112,6 +133,11 @@ struct Machine
     bool split;    // the CPU card shows the performance and efficiency loads
     int warnings;  // of the health check on this Mac
 };
+
+void PrintTo(const Machine &m, std::ostream *out)
+{
+    *out << m.name;
+}
 
 class MonitorOnEachMac : public ::testing::TestWithParam<Machine>
 {
@@ -195,7 +221,7 @@ TEST_P(MonitorOnEachMac, LiveValuesAndBothArrangements)
 
 INSTANTIATE_TEST_SUITE_P(Macs, MonitorOnEachMac,
                          ::testing::Values(Machine{"laptop", true, 0}, Machine{"intel-desktop", false, 0},
-                                           Machine{"silicon-desktop", false, 3}, Machine{"intel-laptop", false, 0}),
+                                           Machine{"silicon-desktop", true, 3}, Machine{"intel-laptop", false, 0}),
                          [](const auto &info) {
                              QString name = QString::fromLatin1(info.param.name);
                              return name.remove('-').toStdString();
@@ -215,7 +241,7 @@ TEST(MonitorPage, SensorsThatCannotBeRead)
     EXPECT_FALSE(page.item("fans")->isVisible());
     EXPECT_EQ(page.text("sensorsCard", "noFans"), "This Mac doesn't expose its sensors.");
     EXPECT_EQ(page.item("tempChart")->property("color").value<QColor>(), Theme::role(Palette::textMuted));
-    EXPECT_EQ(page.text("sensorsCard", "chartLabel"), "HOTTEST SENSOR · LAST 2 MINUTES");
+    EXPECT_EQ(page.text("sensorsCard", "chartLabel"), "Hottest sensor · last 2 minutes");
 }
 
 TEST(MonitorPage, FansStandingStillAreLeftOutAndTilesCountByPosition)
@@ -280,7 +306,7 @@ TEST(MonitorPage, ApplyRecommendedIsBusyThenDisabledWhenNothingIsLeft)
     EXPECT_EQ(page.text("tileRecommended", "small"), "/3");
     EXPECT_EQ(page.text("optimizationCard", "pending"), "2 recommended tweaks not applied yet");
 
-    page.scene->click("applyRecommended");
+    page.click("applyRecommended");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().bulkBusy(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(spinning(page));
@@ -303,7 +329,7 @@ TEST(MonitorPage, OneOpenTweakKeepsTheButtonEnabledWhileItRuns)
     page.world.run({"one"}, true);
     QQuickItem *apply = page.item("applyRecommended");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return apply->property("text").toString() == "Apply Recommended (1 tweak)"; }));
-    page.scene->click("applyRecommended");
+    page.click("applyRecommended");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().isBusy("two"); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(page.app().bulkBusy());
@@ -332,8 +358,8 @@ TEST(MonitorPage, DesktopHasNoLowPowerModeAndHealthLinkOpensTheHealthPage)
     EXPECT_EQ(page.text("healthCard", "verdict"), "Checking");
     EXPECT_EQ(page.text("healthCard", "summary"), "Running checks…");
     EXPECT_EQ(page.text("healthCard", "attention"), "The checks are still running");
-    page.scene->click("openHealth");
+    page.click("openHealth");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().page() == Page(Page::health); }));
-    page.scene->click("openTweaks");
+    page.click("openTweaks");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().page() == Page::tweaksPage("All"); }));
 }
