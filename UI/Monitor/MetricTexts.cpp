@@ -33,6 +33,16 @@ double MetricTexts::pingScale(const QList<double> &history)
     return most != history.cend() && *most > 40 ? 1.25 * *most : 40;
 }
 
+QString MetricTexts::jitter(std::optional<double> jitterMs)
+{
+    return jitterMs ? PrintfText::format("%.0f ms jitter", *jitterMs) : QString();
+}
+
+QString MetricTexts::loss(double lossPercent)
+{
+    return PrintfText::format("%.0f%% loss", lossPercent);
+}
+
 std::optional<QString> MetricTexts::sticks(qsizetype count)
 {
     if (count <= 0)
@@ -97,9 +107,9 @@ MetricTexts::Card MetricTexts::latency(const SystemSnapshot &s, const QList<doub
     c.badge = QStringLiteral("1.1.1.1");
     c.value = s.pingMs ? nearest(*s.pingMs) : dash();
     c.unit = QStringLiteral("ms");
-    c.secondary = s.jitterMs ? PrintfText::format("%.0f ms jitter", *s.jitterMs) : QString();
+    c.secondary = jitter(s.jitterMs);
     c.detail = QStringLiteral("Cloudflare");
-    c.accent = PrintfText::format("%.0f%% loss", s.lossPercent);
+    c.accent = loss(s.lossPercent);
     c.samples = history;
     c.scale = pingScale(history);
     return c;

@@ -41,6 +41,9 @@ public:
     static QString towardZero(double value);
     // 1.25 × the largest ping when that is above 40 ms, else 40.
     static double pingScale(const QList<double> &history);
+    // "3 ms jitter" (nothing without a reading) and "0% loss".
+    static QString jitter(std::optional<double> jitterMs);
+    static QString loss(double lossPercent);
     // "1 stick", "2 sticks"; nothing for none.
     static std::optional<QString> sticks(qsizetype count);
 
