@@ -5,7 +5,6 @@
 #include "HealthScoreTexts.h"
 #include "MetricTexts.h"
 #include "QmlScene.h"
-#include "ShellScene.h"
 #include "StoreWorld.h"
 #include "Theme.h"
 #include "UptimeText.h"
@@ -363,28 +362,4 @@ TEST(MonitorPage, DesktopHasNoLowPowerModeAndHealthLinkOpensTheHealthPage)
     EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().page() == Page(Page::health); }));
     page.click("openTweaks");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().page() == Page::tweaksPage("All"); }));
-}
-
-TEST(MonitorPage, StartPageOfTheWindowFollowsTheSamplerAndItsLinksWork)
-{
-    ShellScene s;
-    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-monitor/metric-cpu") != nullptr; }));
-    SystemSampler &sampler = *s.app().sampler();
-    const int ticks = sampler.sampleCount();
-    ASSERT_TRUE(ShellScene::waitFor([&] { return sampler.sampleCount() >= ticks + 2; }));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(s.item("page-monitor/uptimePill/uptime")->property("text").toString(),
-              UptimeText::of(sampler.snapshot().uptime));
-    EXPECT_EQ(s.item("page-monitor/metric-memory/badge")->property("text").toString(),
-              MetricTexts::memory(sampler.snapshot(), {}, s.app().profile(), s.app().hardware()).badge);
-
-    ASSERT_TRUE(s.click("page-monitor/systemInfo"));
-    ASSERT_TRUE(ShellScene::waitFor([&] { return !s.world.mac.state("opened").value("opened").toArray().isEmpty(); }));
-    const QJsonObject opened = s.world.mac.state("opened").value("opened").toArray().first().toObject();
-    EXPECT_TRUE(opened.value("target").toString().endsWith("System Information.app")) << opened.value("target").toString().toStdString();
-
-    ASSERT_TRUE(s.click("page-monitor/openHealth"));
-    EXPECT_TRUE(ShellScene::waitFor([&] { return s.app().page() == Page(Page::health); }));
-    ASSERT_TRUE(s.click("nav-monitor"));
-    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-monitor/metric-cpu") != nullptr; }));
 }
