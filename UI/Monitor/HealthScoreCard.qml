@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Zorvek
 
@@ -35,8 +34,11 @@ Card {
                 HoverHandler {
                     id: infoHover
                 }
-                ToolTip.visible: infoHover.hovered
-                ToolTip.text: "Real checks only. Unmeasured checks are left out of the score."
+                ZorToolTip {
+                    objectName: "scoreInfoTip"
+                    visible: infoHover.hovered
+                    text: "Real checks only. Unmeasured checks are left out of the score."
+                }
             }
         }
 
