@@ -166,11 +166,12 @@ TEST(ShellWindow, ToastClosesAtOnceAndMascotOpensTheAskPlace)
     const qreal wide = s.item("pageArea")->width();
     ASSERT_TRUE(s.click("mascotButton"));
     EXPECT_TRUE(s.app().zorOpen());
-    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("mascot") == nullptr; }));
-    EXPECT_DOUBLE_EQ(s.item("pageArea")->width(), wide - 390);
+    EXPECT_TRUE(ShellScene::waitFor(
+        [&] { return s.item("mascot") == nullptr && s.item("pageArea")->width() == wide - 390; }));
     s.app().setZorOpen(false);
-    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("mascot") != nullptr; }));
-    EXPECT_DOUBLE_EQ(s.item("pageArea")->width(), wide);
+    // The button shows as it starts fading in; the layout follows at its next polish.
+    EXPECT_TRUE(ShellScene::waitFor(
+        [&] { return s.item("mascot") != nullptr && s.item("pageArea")->width() == wide; }));
 }
 
 TEST(ShellWindow, PillsAndSearchFilterTheList)
