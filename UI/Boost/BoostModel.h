@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -41,6 +42,7 @@ class BoostModel : public QObject
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
     Q_PROPERTY(QString elapsed READ elapsed NOTIFY nowChanged)
     Q_PROPERTY(QVariantList reports READ reportList NOTIFY reportsChanged)
+    Q_PROPERTY(QUrl pickFolder READ pickFolder CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("The store builds the boost model.")
 
@@ -97,7 +99,10 @@ public:
     // confirm button "Add game"); it answers with addGameAt.
     Q_INVOKABLE void addGame();
     Q_SIGNAL void gamePickRequested();
-    // Adds the picked application as a game (a path or a file URL).
+    // Where the open panel starts: /Applications.
+    static QUrl pickFolder();
+    // Adds the picked application as a game (a path or a file URL); anything but
+    // an application bundle changes nothing.
     Q_INVOKABLE void addGameAt(const QString &location);
     // Drops an added game and its automatic boost; a scanned game only loses the latter.
     void remove(const GameEntry &game);
@@ -110,6 +115,8 @@ public:
         return m_runner->isRunning(game);
     }
     Q_INVOKABLE bool isRunning(const QString &path) const;
+    // An application was launched or quit: isRunning may answer otherwise now.
+    Q_SIGNAL void runningChanged();
     // Starts a session for the game, opening it first when it does not run.
     void boost(const GameEntry &game) { m_runner->boost(game, m_options); }
     Q_INVOKABLE void boost(const QString &path);

@@ -18,6 +18,7 @@ Item {
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
+        "boost": "../Boost/BoostView.qml",
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml"
     })
