@@ -19,6 +19,7 @@ Item {
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
         "boost": "../Boost/BoostView.qml",
+        "reports": "../Reports/ReportsView.qml",
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml"
     })
