@@ -118,13 +118,14 @@ Card {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             spacing: 4
-            RowLayout {
+            Row {
+                id: titleRow
                 Layout.fillWidth: true
                 spacing: 8
                 Text {
                     objectName: "liveTitle"
-                    Layout.fillWidth: true
-                    Layout.maximumWidth: implicitWidth
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.min(implicitWidth, titleRow.width - badge.width - titleRow.spacing)
                     text: texts.title
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
@@ -132,10 +133,8 @@ Card {
                     color: Theme.text
                 }
                 LiveBadge {
-                    Layout.alignment: Qt.AlignVCenter
-                }
-                Item {
-                    Layout.fillWidth: true
+                    id: badge
+                    anchors.verticalCenter: parent.verticalCenter
                 }
             }
             Text {

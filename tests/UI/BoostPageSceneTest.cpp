@@ -130,6 +130,8 @@ TEST_F(BoostPageScene, AGameIsBoostedFromItsCardAndEndedFromTheSessionCard)
     ASSERT_TRUE(boost().session());
     ASSERT_TRUE(ShellScene::waitFor([&] { return shown("sessionCard/live"); }));
     EXPECT_EQ(text("sessionCard/liveTitle"), QStringLiteral("Boosting Star Courier"));
+    QQuickItem *title = s.item(QStringLiteral("sessionCard/liveTitle"));
+    EXPECT_FALSE(title->property("truncated").toBool()) << "the name fits beside the badge";
     EXPECT_TRUE(text("sessionCard/status").startsWith(QStringLiteral("3 background apps slowed down · ")));
     EXPECT_EQ(text("sessionCard/names"), QStringLiteral("Firefox, Slack"));
     EXPECT_EQ(TestProcess::band(slack.pid()), "background");
