@@ -1,6 +1,10 @@
 #include "AppViews.h"
 
 #include <QDirIterator>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The views' module, linked in statically.
+Q_IMPORT_QML_PLUGIN(ZorvekAppPlugin)
 
 namespace AppViews {
 
@@ -13,13 +17,19 @@ QUrl module(const QString &name)
 
 QUrl own(const QString &name)
 {
-    return QUrl(QStringLiteral("qrc:/zorvek/app/") + name + QStringLiteral(".qml"));
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/zorvek/app/") + name + QStringLiteral(".qml"));
 }
 
 QUrl moduleOr(const QString &name, const QString &standIn)
 {
     const QUrl found = module(name);
     return found.isEmpty() ? own(standIn) : found;
+}
+
+void drawTextInGreyscale()
+{
+    if (qEnvironmentVariableIsEmpty("QSG_DISTANCEFIELD_ANTIALIASING"))
+        qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
 }
 
 } // namespace AppViews

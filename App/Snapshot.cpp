@@ -7,6 +7,7 @@
 #include "Store/AppModel.h"
 #include "Ask/AskZorModel.h"
 #include "BoostModel.h"
+#include "Uninstaller/UninstallModel.h"
 #include "ZorFont.h"
 
 #include "Platform/Application.h"
@@ -67,6 +68,17 @@ void openNewestReport(OffscreenWindow &window, AppModel &model)
         page->setProperty("openId", model.boost()->reports().first().id);
 }
 
+// The uninstaller's picture shows the largest application picked, with what it left.
+void pickLargestApp(AppModel &model)
+{
+    const InstalledApp *largest = nullptr;
+    for (const InstalledApp &a : model.uninstall()->apps())
+        if (!largest || a.size.value_or(0) > largest->size.value_or(0))
+            largest = &a;
+    if (largest)
+        model.uninstall()->select(*largest);
+}
+
 } // namespace
 
 namespace Snapshot {
@@ -119,6 +131,10 @@ void run(const QString &dir, const Waits &waits)
         if (shot.stem == QLatin1String("reports"))
             openNewestReport(*window, model);
         turn(shot.stem == QLatin1String("monitor") ? waits.monitor : waits.page);
+        if (shot.stem == QLatin1String("uninstaller")) {
+            pickLargestApp(model);
+            turn(waits.page);
+        }
         capture(*window, folder, shot.stem + QStringLiteral(".png"));
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -17,6 +19,9 @@ Button {
     property bool pointed: hovered
     readonly property bool lit: pointed && enabled
     readonly property bool primary: kind === ZorButtonStyle.Primary
+    // Disabled while its own work runs: drawn at full strength, so what it shows
+    // of that work stays visible.
+    property bool working: false
 
     hoverEnabled: true
     leftPadding: large ? 20 : 17
@@ -25,7 +30,7 @@ Button {
     bottomPadding: topPadding
     font: ZorFont.get("IBMPlexSans-SmBld", large ? 14.5 : 13.5)
     Layout.fillWidth: fill
-    opacity: enabled ? 1 : 0.4
+    opacity: enabled || working ? 1 : 0.4
     scale: down ? 0.97 : 1
     Behavior on scale { NumberAnimation { duration: 100; easing: Motion.easeOut } }
 
@@ -40,8 +45,9 @@ Button {
     }
 
     // The glow is a sibling behind the face, so a renderer without effects still
-    // draws the button itself.
-    background: Item {
+    // draws the button itself. Its own component keeps the face's id out of the
+    // deferred background.
+    component Face: Item {
         DropShadow {
             anchors.fill: face
             source: face
@@ -65,4 +71,11 @@ Button {
             Behavior on border.color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
         }
     }
+    background: Face {
+        FocusRing {
+            shown: control.visualFocus
+        }
+    }
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 }

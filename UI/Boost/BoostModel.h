@@ -38,6 +38,11 @@ class BoostModel : public QObject
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(QVariant session READ sessionValue NOTIFY sessionChanged)
     Q_PROPERTY(QVariantMap options READ optionsMap NOTIFY optionsChanged)
+    // The options one by one, for the page's switches.
+    Q_PROPERTY(bool throttleBackgroundApps READ throttleBackgroundApps NOTIFY optionsChanged)
+    Q_PROPERTY(bool throttleSystemJobs READ throttleSystemJobs NOTIFY optionsChanged)
+    Q_PROPERTY(bool throttleAllOtherApps READ throttleAllOtherApps NOTIFY optionsChanged)
+    Q_PROPERTY(bool keepAwake READ keepAwake NOTIFY optionsChanged)
     Q_PROPERTY(QStringList autoBoost READ autoBoost NOTIFY autoBoostChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
     Q_PROPERTY(QString elapsed READ elapsed NOTIFY nowChanged)
@@ -69,6 +74,10 @@ public:
     // Every change is saved.
     void setOptions(const BoostOptions &options);
     QVariantMap optionsMap() const;
+    bool throttleBackgroundApps() const { return m_options.throttleBackgroundApps; }
+    bool throttleSystemJobs() const { return m_options.throttleSystemJobs; }
+    bool throttleAllOtherApps() const { return m_options.throttleAllOtherApps; }
+    bool keepAwake() const { return m_options.keepAwake; }
     // One option by its field name ("keepAwake", ...).
     Q_INVOKABLE void setOption(const QString &name, bool on);
     Q_SIGNAL void optionsChanged();

@@ -129,7 +129,7 @@ Item {
                             Layout.fillWidth: true
                             title: "Slow down background apps"
                             detail: "Browsers, cloud sync, Slack, Teams, launchers' web helpers. Voice chat, OBS and music are never touched."
-                            isOn: page.boost.options.throttleBackgroundApps
+                            isOn: page.boost.throttleBackgroundApps
                             onToggled: on => page.boost.setOption("throttleBackgroundApps", on)
                         }
                         OptionRow {
@@ -137,7 +137,7 @@ Item {
                             Layout.fillWidth: true
                             title: "Slow down macOS analysis jobs"
                             detail: "Photos and media analysis, Spotlight workers, iCloud sync: the usual causes of sudden CPU spikes."
-                            isOn: page.boost.options.throttleSystemJobs
+                            isOn: page.boost.throttleSystemJobs
                             onToggled: on => page.boost.setOption("throttleSystemJobs", on)
                         }
                         OptionRow {
@@ -145,7 +145,7 @@ Item {
                             Layout.fillWidth: true
                             title: "Slow down every other open app"
                             detail: "Stronger: all other windows' apps, except the protected ones. Off by default."
-                            isOn: page.boost.options.throttleAllOtherApps
+                            isOn: page.boost.throttleAllOtherApps
                             onToggled: on => page.boost.setOption("throttleAllOtherApps", on)
                         }
                         OptionRow {
@@ -153,7 +153,7 @@ Item {
                             Layout.fillWidth: true
                             title: "Keep the Mac awake"
                             detail: "No display or system sleep while the game runs (controller games don't touch the mouse)."
-                            isOn: page.boost.options.keepAwake
+                            isOn: page.boost.keepAwake
                             onToggled: on => page.boost.setOption("keepAwake", on)
                         }
                         Text {

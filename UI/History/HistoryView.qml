@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -45,7 +47,7 @@ Item {
             model: rows
             clip: true
             spacing: 10
-            bottomMargin: 110
+            bottomMargin: 16
             cacheBuffer: 1200
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: PageScrollBar {}

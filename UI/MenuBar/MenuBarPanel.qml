@@ -12,8 +12,9 @@ Rectangle {
     property AppModel app
     property QtObject sampler
     property BoostModel boost
-    // The scenes: opens the main window, makes the application regular, quits.
-    property QtObject scene
+    // For the application's scenes: the main window back in front, or the end.
+    signal openRequested()
+    signal quitRequested()
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 32
@@ -213,13 +214,13 @@ Rectangle {
                 objectName: "openZorvek"
                 text: "Open Zorvek"
                 primary: true
-                onClicked: panel.scene.openMain()
+                onClicked: panel.openRequested()
             }
             SmallButtonStyle {
                 objectName: "askZor"
                 text: "Ask Zor"
                 onClicked: {
-                    panel.scene.openMain()
+                    panel.openRequested()
                     panel.app.zorOpen = true
                 }
             }
@@ -229,7 +230,7 @@ Rectangle {
             SmallButtonStyle {
                 objectName: "quit"
                 text: "Quit"
-                onClicked: panel.scene.terminate()
+                onClicked: panel.quitRequested()
             }
         }
     }

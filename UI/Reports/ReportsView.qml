@@ -120,23 +120,20 @@ Item {
                         required property color tone
                         objectName: "report-" + index
                         width: parent ? parent.width : 0
-                        implicitHeight: inset.implicitHeight
+                        implicitHeight: contentItem.implicitHeight
                         hoverEnabled: true
                         onClicked: page.openId = row.key
                         contentItem: Inset {
-                            id: inset
                             h: 16
                             v: 11
-                            implicitHeight: line.implicitHeight + 2 * v
                             RowLayout {
-                                id: line
                                 width: parent.width
                                 Text {
                                     objectName: "game"
                                     text: row.game
                                     textFormat: Text.PlainText
                                     elide: Text.ElideRight
-                                    Layout.maximumWidth: line.width / 2
+                                    Layout.maximumWidth: row.width / 2
                                     font: ZorFont.get("IBMPlexSans-SmBld", 14)
                                     color: Theme.text
                                 }

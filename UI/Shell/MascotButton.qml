@@ -1,5 +1,6 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
-import QtQuick.Controls.Basic
 import Qt5Compat.GraphicalEffects
 // After the effects, whose RadialGradient item would hide the shape's gradient.
 import QtQuick.Shapes
@@ -63,11 +64,11 @@ Item {
         component Picture: Item {
             id: picture
             property string mood
-            readonly property url source: mood.length > 0 ? MascotImages.source(mood) : ""
+            readonly property string source: mood.length > 0 ? MascotImages.source(mood) : ""
             anchors.centerIn: parent
             width: 74
             height: 74
-            visible: source.toString().length > 0
+            visible: source.length > 0
 
             DropShadow {
                 anchors.fill: image
@@ -125,7 +126,16 @@ Item {
         containmentMask: hitCircle
         onClicked: root.app.zorOpen = true
     }
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: "Ask Zor (AI assistant)"
-    ToolTip.delay: 600
+    ZorToolTip {
+        visible: area.containsMouse
+        text: "Ask Zor (AI assistant)"
+    }
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.app.zorOpen = true
+    Keys.onReturnPressed: root.app.zorOpen = true
+    Keys.onEnterPressed: root.app.zorOpen = true
+    FocusRing {
+        shown: root.activeFocus
+        cornerRadius: root.width / 2
+    }
 }

@@ -28,10 +28,8 @@ const QByteArray kPanel = R"(
             app: root.app
             sampler: root.app.sampler
             boost: root.app.boost
-            scene: QtObject {
-                function openMain() { root.calls = root.calls.concat(["openMain"]) }
-                function terminate() { root.calls = root.calls.concat(["terminate"]) }
-            }
+            onOpenRequested: root.calls = root.calls.concat(["openMain"])
+            onQuitRequested: root.calls = root.calls.concat(["terminate"])
         }
     })";
 
