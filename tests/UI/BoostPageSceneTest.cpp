@@ -51,19 +51,6 @@ protected:
         m_processes.push_back(std::make_unique<TestProcess>(exe));
         return *m_processes.back();
     }
-    // An item anywhere in the window, the popups' overlay included.
-    QQuickItem *inWindow(const QString &name, QQuickItem *from = nullptr)
-    {
-        for (QQuickItem *child : (from ? from : s.scene().window().contentItem())->childItems()) {
-            if (!child->isVisible())
-                continue;
-            if (child->objectName() == name)
-                return child;
-            if (QQuickItem *found = inWindow(name, child))
-                return found;
-        }
-        return nullptr;
-    }
     void clickAt(QQuickItem *item, Qt::MouseButton button = Qt::LeftButton)
     {
         const QPointF at = item->mapToScene(QPointF(item->width() / 2, std::min(item->height() / 2, 20.0)));
@@ -73,11 +60,11 @@ protected:
     QStringList menuOf(const QString &card)
     {
         clickAt(s.item(card), Qt::RightButton);
-        EXPECT_TRUE(ShellScene::waitFor([&] { return inWindow(QStringLiteral("showInFinder")) != nullptr; }));
+        EXPECT_TRUE(ShellScene::waitFor([&] { return s.scene().shown(QStringLiteral("showInFinder")) != nullptr; }));
         QTest::qWait(250); // the menu's entrance
         QStringList names;
         for (const char *name : {"showInFinder", "removeFromList"}) {
-            QQuickItem *entry = inWindow(QString::fromLatin1(name));
+            QQuickItem *entry = s.scene().shown(QString::fromLatin1(name));
             if (entry && entry->height() > 0)
                 names << QString::fromLatin1(name);
         }
@@ -94,7 +81,7 @@ private:
 
 TEST_F(BoostPageScene, OptionSwitchesSitBesideTheirRowsAndWriteTheModel)
 {
-    EXPECT_EQ(text("gamesHeading"), QStringLiteral("Your games (4)"));
+    EXPECT_EQ(text("gamesHeading"), QStringLiteral("Your games (%1)").arg(boost().games().size()));
     EXPECT_FALSE(shown("noGames"));
     const struct {
         const char *row;
@@ -166,32 +153,29 @@ TEST_F(BoostPageScene, OnlyAnAddedGameCanBeRemovedAndOnlyABundleIsAdded)
     EXPECT_TRUE(boost().added().isEmpty());
     EXPECT_FALSE(QFile::exists(Paths::file(QStringLiteral("boost.json"))));
 
+    const qsizetype games = boost().games().size();
     boost().addGameAt(QUrl::fromLocalFile(notes).toString());
     const QString card = QStringLiteral("game-Notes Pad");
     ASSERT_TRUE(ShellScene::waitFor([&] { return shown(card); }));
     EXPECT_EQ(text(card + QStringLiteral("/sourceTag")), QStringLiteral("Added"));
-    EXPECT_EQ(text("gamesHeading"), QStringLiteral("Your games (5)"));
+    EXPECT_EQ(text("gamesHeading"), QStringLiteral("Your games (%1)").arg(games + 1));
 
     EXPECT_EQ(menuOf(kStar), QStringList{QStringLiteral("showInFinder")});
-    clickAt(inWindow(QStringLiteral("showInFinder")));
+    clickAt(s.scene().shown(QStringLiteral("showInFinder")));
     ASSERT_TRUE(ShellScene::waitFor([&] { return !s.world.mac.state("opened").isEmpty(); }));
     const QByteArray opened = QJsonDocument(s.world.mac.state(QStringLiteral("opened"))).toJson(QJsonDocument::Compact);
     EXPECT_TRUE(opened.contains("\"kind\":\"reveal\"")) << opened.toStdString();
     QTest::qWait(100);
 
     EXPECT_EQ(menuOf(card), (QStringList{QStringLiteral("showInFinder"), QStringLiteral("removeFromList")}));
-    clickAt(inWindow(QStringLiteral("removeFromList")));
+    clickAt(s.scene().shown(QStringLiteral("removeFromList")));
     ASSERT_TRUE(ShellScene::waitFor([&] { return !shown(card); }));
     EXPECT_TRUE(boost().added().isEmpty());
 }
 
 TEST(BoostPageEmpty, WhileAScanRunsOnlyTheSpinnerShowsThenTheEmptyCard)
 {
-    ShellScene s(QByteArray(), false, [](SimMac &mac) {
-        for (const char *bundle : {"/Applications/Star Courier.app", "/Applications/Games", "/Applications/Steam.app"})
-            QDir(mac.path(QString::fromLatin1(bundle))).removeRecursively();
-        QDir(mac.home() + QStringLiteral("/Library/Application Support/Steam")).removeRecursively();
-    });
+    ShellScene s(QByteArray(), false, &StoreWorld::removeGames);
     ASSERT_TRUE(s.open(QStringLiteral("boost")));
     BoostModel &boost = *s.app().boost();
     ASSERT_TRUE(ShellScene::waitFor([&] { return !boost.scanning(); }));

@@ -33,22 +33,9 @@ const QByteArray kPanel = R"(
         }
     })";
 
-QQuickItem *below(QQuickItem *from, const QString &name)
-{
-    for (QQuickItem *child : from->childItems()) {
-        if (!child->isVisible())
-            continue;
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem *found = below(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 void click(QmlScene &scene, const QString &name)
 {
-    QQuickItem *item = below(scene.window().contentItem(), name);
+    QQuickItem *item = scene.shown(name);
     ASSERT_NE(item, nullptr) << name.toStdString();
     const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(&scene.window(), Qt::LeftButton, Qt::NoModifier, at.toPoint());
@@ -65,24 +52,23 @@ TEST(MenuBarPanelScene, QuickBoostAndTheWaysBackToTheWindow)
     ASSERT_TRUE(StoreWorld::waitFor([&] { return !boost.scanning(); }));
     QmlScene scene(kPanel, {{QStringLiteral("app"), QVariant::fromValue(&app)}}, QSize(300, 420));
     ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
-    QQuickItem *root = scene.window().contentItem();
-    ASSERT_NE(below(root, "gauge-Ping"), nullptr);
-    EXPECT_TRUE(below(root, "boostMenu")->isEnabled());
-    EXPECT_EQ(below(root, "boostRow"), nullptr);
+    ASSERT_NE(scene.shown("gauge-Ping"), nullptr);
+    EXPECT_TRUE(scene.shown("boostMenu")->isEnabled());
+    EXPECT_EQ(scene.shown("boostRow"), nullptr);
 
     // The menu lists the games; choosing one boosts it and the session row replaces the menu.
     click(scene, "boostMenu");
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return below(root, "boostGame-Tiny Farm") != nullptr; }));
+    ASSERT_TRUE(StoreWorld::waitFor([&] { return scene.shown("boostGame-Tiny Farm") != nullptr; }));
     QTest::qWait(250);
     click(scene, "boostGame-Tiny Farm");
     ASSERT_TRUE(StoreWorld::waitFor([&] { return boost.session().has_value(); }));
     const qint32 game = boost.session()->gamePid;
-    EXPECT_EQ(below(root, "boostMenu"), nullptr);
-    EXPECT_EQ(below(root, "boostTitle")->property("text").toString(), QStringLiteral("Boosting Tiny Farm"));
-    EXPECT_TRUE(below(root, "boostLine")->property("text").toString().startsWith(QStringLiteral("0 apps slowed · 0:00:0")));
+    EXPECT_EQ(scene.shown("boostMenu"), nullptr);
+    EXPECT_EQ(scene.shown("boostTitle")->property("text").toString(), QStringLiteral("Boosting Tiny Farm"));
+    EXPECT_TRUE(scene.shown("boostLine")->property("text").toString().startsWith(QStringLiteral("0 apps slowed · 0:00:0")));
     click(scene, "endBoost");
     EXPECT_FALSE(boost.session());
-    EXPECT_NE(below(root, "boostMenu"), nullptr);
+    EXPECT_NE(scene.shown("boostMenu"), nullptr);
     ::kill(game, SIGKILL);
 
     // Ask Zor opens the window as Open Zorvek does, with the assistant's panel.
@@ -98,16 +84,14 @@ TEST(MenuBarPanelScene, QuickBoostAndTheWaysBackToTheWindow)
 TEST(MenuBarPanelScene, WithoutGamesTheBoostMenuIsOffAndThePanelDrawsInBothThemes)
 {
     StoreWorld world;
-    for (const char *bundle : {"/Applications/Star Courier.app", "/Applications/Games", "/Applications/Steam.app"})
-        QDir(world.mac.path(QString::fromLatin1(bundle))).removeRecursively();
-    QDir(world.mac.home() + QStringLiteral("/Library/Application Support/Steam")).removeRecursively();
+    StoreWorld::removeGames(world.mac);
     AppModel &app = world.store();
     ASSERT_TRUE(StoreWorld::waitFor([&] { return !app.boost()->scanning(); }));
     for (const char *theme : {"dark", "extreme"}) {
         app.setTheme(QString::fromLatin1(theme));
         QmlScene scene(kPanel, {{QStringLiteral("app"), QVariant::fromValue(&app)}}, QSize(300, 420));
         ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
-        QQuickItem *menu = below(scene.window().contentItem(), "boostMenu");
+        QQuickItem *menu = scene.shown("boostMenu");
         ASSERT_NE(menu, nullptr);
         EXPECT_FALSE(menu->isEnabled());
         QTest::qWait(600);
