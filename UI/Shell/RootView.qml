@@ -26,6 +26,7 @@ Item {
         "history": "../History/HistoryView.qml",
         "boost": "../Boost/BoostView.qml",
         "reports": "../Reports/ReportsView.qml",
+        "monitor": "../Monitor/MonitorView.qml",
         "cleaner": "../Cleaner/CleanerView.qml",
         "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",

@@ -318,12 +318,12 @@ TEST(ShellWindow, HoverFillsOnlyEntriesThatAreNotSelected)
         QTest::mouseMove(&s.scene().window(), i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
         QTest::qWait(250);
     }
-    EXPECT_DOUBLE_EQ(fill("nav-health"), 0);
+    // Under load the fades may take longer than their 0.15 s.
+    EXPECT_TRUE(ShellScene::waitFor([&] { return fill("nav-health") == 0; }));
     EXPECT_DOUBLE_EQ(fill("nav-monitor"), 0) << "the selected entry";
     QQuickItem *health = s.item("nav-health");
     QTest::mouseMove(&s.scene().window(), health->mapToScene(QPointF(health->width() / 2, 8)).toPoint());
-    QTest::qWait(250);
-    EXPECT_DOUBLE_EQ(fill("nav-health"), 1);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return fill("nav-health") == 1; }));
 }
 
 TEST(ShellWindow, OnlyTheFirstFourteenRowsRise)
