@@ -21,7 +21,8 @@ Item {
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
         "startup": "../Startup/StartupView.qml",
-        "network": "../Network/NetworkView.qml"
+        "network": "../Network/NetworkView.qml",
+        "crashes": "../Crashes/CrashView.qml"
     })
 
     width: parent ? parent.width : 1440
