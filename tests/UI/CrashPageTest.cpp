@@ -102,8 +102,9 @@ TEST(CrashModel, StartsEmptyAndIdleAndOnlyTheNewestScanPublishes)
     QCoreApplication app(argc, argv);
 
     GatedScans scans;
-    auto store = std::make_unique<NoStore>();
-    CrashModel model(std::move(store), scans.scan());
+    auto owned = std::make_unique<NoStore>();
+    NoStore &store = *owned;
+    CrashModel model(std::move(owned), scans.scan());
     EXPECT_TRUE(model.groups().isEmpty());
     EXPECT_FALSE(model.loading());
     EXPECT_EQ(scans.started(), 0);
@@ -135,6 +136,12 @@ TEST(CrashModel, StartsEmptyAndIdleAndOnlyTheNewestScanPublishes)
     QTest::qWait(100);
     EXPECT_EQ(firstApp(model), "Scan 4");
     EXPECT_FALSE(model.loading());
+
+    // The card's question goes to the store; a group no longer listed asks nothing.
+    model.askAbout("Scan 2Crash");
+    model.askAbout("Scan 4Crash");
+    ASSERT_EQ(store.asked.size(), 1);
+    EXPECT_TRUE(store.asked.first().startsWith("Scan 4 had 1 crash report(s), the last on "));
 }
 
 TEST(CrashModel, ScansTheSimulatedMacsReportsAndFindsOneWrittenDuringAScan)
