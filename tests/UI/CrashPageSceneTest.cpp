@@ -1,7 +1,12 @@
 // The Crash fixer page driven like a user over a store on a simulated Mac.
 #include "ShellScene.h"
 
+#include "AIServerDouble.h"
 #include "CrashModel.h"
+#include "MemorySecretStore.h"
+
+#include "Assistant/AISettings.h"
+#include "Assistant/Keychain.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,11 +67,26 @@ TEST(CrashPageScene, CardsShowTheReportsAndTheirButtonsWork)
     ASSERT_TRUE(s.click("scanAgain"));
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("crash-Late GameCrash") != nullptr; }));
     EXPECT_EQ(s.app().crashes()->groups().first().app, "Late Game");
+}
 
-    // "Ask Zor about this" opens the assistant's panel.
+TEST(CrashPageScene, AskZorOpensThePanel)
+{
+    ShellScene s;
+    // Whatever the assistant sends stays on this machine.
+    MemorySecretStore keys;
+    Keychain::setStore(&keys);
+    AISettings::clearCache();
+    AIServerDouble server;
+    server.on("/shared/openai/v1/chat/completions", AIServerDouble::Reply::chat("Update the game."), -1);
+    qputenv("ZORVEK_AI_TEST_SERVER", server.url().toUtf8());
+
+    ASSERT_TRUE(s.open("crashes"));
     EXPECT_FALSE(s.app().zorOpen());
-    ASSERT_TRUE(s.click(newest + "/ask"));
-    ASSERT_TRUE(ShellScene::waitFor([&] { return s.app().zorOpen(); }));
+    ASSERT_TRUE(s.click("crash-Starfall TacticsCrash/ask"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.app().zorOpen(); }));
+
+    qunsetenv("ZORVEK_AI_TEST_SERVER");
+    Keychain::setStore(nullptr);
 }
 
 TEST(CrashPageScene, MarkupInAReportShowsAsTyped)
