@@ -24,7 +24,8 @@ Item {
         "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml",
-        "crashes": "../Crashes/CrashView.qml"
+        "crashes": "../Crashes/CrashView.qml",
+        "windows": "../WindowsGames/WindowsGamesView.qml"
     })
 
     width: parent ? parent.width : 1440
