@@ -31,6 +31,7 @@ Item {
         "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml",
+        "crashes": "../Crashes/CrashView.qml",
         "windows": "../WindowsGames/WindowsGamesView.qml"
     })
 
