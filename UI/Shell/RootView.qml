@@ -21,7 +21,8 @@ Item {
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
         "startup": "../Startup/StartupView.qml",
-        "network": "../Network/NetworkView.qml"
+        "network": "../Network/NetworkView.qml",
+        "settings": "../Settings/SettingsView.qml"
     })
 
     width: parent ? parent.width : 1440
