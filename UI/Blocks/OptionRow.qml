@@ -15,13 +15,13 @@ RowLayout {
 
     spacing: 16
 
-    ColumnLayout {
+    Column {
         Layout.fillWidth: true
         Layout.alignment: Qt.AlignVCenter
         spacing: 3
         Text {
             objectName: "title"
-            Layout.fillWidth: true
+            width: parent.width
             text: root.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -30,7 +30,7 @@ RowLayout {
         }
         Text {
             objectName: "detail"
-            Layout.fillWidth: true
+            width: parent.width
             text: root.detail
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -23,14 +23,13 @@ Button {
             height: 18
             anchors.verticalCenter: parent.verticalCenter
             RectangularGlow {
-                anchors.fill: dot
+                anchors.fill: parent
                 visible: chip.selected
                 glowRadius: 6
                 cornerRadius: 9 + glowRadius
                 color: chip.swatch
             }
             Rectangle {
-                id: dot
                 anchors.fill: parent
                 radius: 9
                 color: chip.swatch

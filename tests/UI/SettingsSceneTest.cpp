@@ -19,6 +19,14 @@ QString text(QQuickItem *item)
     return item ? item->property("text").toString() : QString();
 }
 
+// With ZORVEK_SETTINGS_OUT set, the window at this moment as <name>.png there.
+void shot(ShellScene &s, const char *name)
+{
+    const QString out = qEnvironmentVariable("ZORVEK_SETTINGS_OUT");
+    if (!out.isEmpty())
+        s.scene().window().grabWindow().save(out + "/" + name + ".png");
+}
+
 } // namespace
 
 TEST(SettingsScene, SignsInChecksForUpdatesAndSwitchesTheLook)
@@ -46,6 +54,7 @@ TEST(SettingsScene, SignsInChecksForUpdatesAndSwitchesTheLook)
     // Sign in: the code shows, the browser is sent to the page, the answer signs in.
     ASSERT_TRUE(s.click("accountCard/signIn"));
     ASSERT_TRUE(ShellScene::waitFor([&] { return text(s.item("accountCard/userCode")) == "ABCD-EFGH"; }));
+    shot(s, "settings-waiting");
     const QJsonArray opened = s.world.mac.state("opened").value("opened").toArray();
     ASSERT_FALSE(opened.isEmpty());
     EXPECT_EQ(opened.last().toObject().value("target"), account->server.url("/device").toString());
@@ -54,6 +63,7 @@ TEST(SettingsScene, SignsInChecksForUpdatesAndSwitchesTheLook)
     EXPECT_EQ(text(s.item("accountCard/avatarLetter")), "A");
     EXPECT_EQ(text(s.item("accountCard/accountMessage")), "Signed in as Ada.");
     ASSERT_NE(s.item("accountCard/signedInTag"), nullptr);
+    shot(s, "settings-signed-in");
 
     ASSERT_TRUE(s.click("accountCard/signOut"));
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("accountCard/signIn") != nullptr; }));
@@ -68,11 +78,20 @@ TEST(SettingsScene, SignsInChecksForUpdatesAndSwitchesTheLook)
     ASSERT_NE(install, nullptr);
     EXPECT_FALSE(install->isEnabled()) << "the tests do not run from an application bundle";
     EXPECT_EQ(feed->requests().size(), 1);
+    shot(s, "settings-update-found");
+
+    // A switch sits beside its own row, whose long detail wraps to the card.
+    QQuickItem *row = s.item("behaviourCard/menuBarOption");
+    QQuickItem *toggle = s.item("behaviourCard/menuBarOption/switch");
+    const QPointF centre = toggle->mapToItem(row, QPointF(0, toggle->height() / 2));
+    EXPECT_NEAR(centre.y(), row->height() / 2, 1.0);
+    EXPECT_LE(s.item("behaviourCard/menuBarOption/detail")->height(), row->height());
 
     // The menu-bar switch stores the mode.
     ASSERT_TRUE(s.click("behaviourCard/menuBarOption/switch"));
     EXPECT_FALSE(s.app().menuBar()->value());
     EXPECT_EQ(AppSettings::value("menuBar"), QVariant(false));
+    shot(s, "settings-behaviour");
 
     // A theme chip stores the theme and rebuilds the page with it chosen.
     EXPECT_TRUE(s.item("lookCard/theme-dark")->property("selected").toBool());
