@@ -38,16 +38,9 @@ QJsonArray opened(const SimMac &mac)
     return mac.state("opened").value("opened").toArray();
 }
 
-// The simulated Mac and its account server, with the event loop.
-struct SignInWorld
+// The account server with the models' sign-ins.
+struct SignInWorld : AccountWorld
 {
-    int argc = 1;
-    char name[8] = "signin";
-    char *argv[1] = {name};
-    QCoreApplication app{argc, argv};
-    SimMac mac;
-    AccountServer account{mac};
-
     std::unique_ptr<AccountModel> model() const { return std::make_unique<AccountModel>(account.pacing()); }
 
     // A sign-in whose start answer opens `url` and whose polls are answered in turn.

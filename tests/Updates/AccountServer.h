@@ -6,6 +6,7 @@
 #include "support/LoopbackServer.h"
 #include "support/SimMac.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -57,4 +58,15 @@ struct AccountServer
                                          {"expiresIn", expiresIn}})
             .toJson(QJsonDocument::Compact);
     }
+};
+
+// The event loop, a simulated Mac and its account server, for one test.
+struct AccountWorld
+{
+    int argc = 1;
+    char name[8] = "account";
+    char *argv[1] = {name};
+    QCoreApplication app{argc, argv};
+    SimMac mac;
+    AccountServer account{mac};
 };

@@ -18,14 +18,9 @@ namespace {
 using Answer = LoopbackServer::Answer;
 const QDateTime kStart = kSignInStart;
 
-struct AccountWorld
+// The sign-in's parts under short names.
+struct SignIn : AccountWorld
 {
-    int argc = 1;
-    char name[8] = "account";
-    char *argv[1] = {name};
-    QCoreApplication app{argc, argv};
-    SimMac mac;
-    AccountServer account{mac};
     TestSigner &signer = account.signer;
     LoopbackServer &server = account.server;
 
@@ -52,7 +47,7 @@ TEST(Account, ShippedKeyIsAP256PublicKeyOfItsOwn)
 
 TEST(Account, StartPostsAnEmptyObjectAndReadsItsStatus)
 {
-    AccountWorld w;
+    SignIn w;
     struct Case { Answer answer; std::string error; };
     const Case cases[] = {
         {{503, R"({"error":"Busy"})"}, "Busy"},
@@ -84,7 +79,7 @@ TEST(Account, StartPostsAnEmptyObjectAndReadsItsStatus)
 
 TEST(Account, PollingGoesOnThrough202And429AndStoresTheStatement)
 {
-    AccountWorld w;
+    SignIn w;
     const QByteArray statement = w.genuine();
     w.server.queue("/api/auth/poll", {{202, ""}, {202, ""}, {429, "slow down"}, {200, statement}});
     EXPECT_TRUE(await(Account::wait(w.link(), w.pacing())));
@@ -98,7 +93,7 @@ TEST(Account, PollingGoesOnThrough202And429AndStoresTheStatement)
 
 TEST(Account, PollFailuresKeepTheStoredStatement)
 {
-    AccountWorld w;
+    SignIn w;
     PrivateStore::set("account-token", QString("earlier"));
     struct Case { Answer answer; std::string error; };
     const Case cases[] = {
@@ -119,7 +114,7 @@ TEST(Account, PollFailuresKeepTheStoredStatement)
 
 TEST(Account, ExpiredCodesEndTheWaitingWithoutError)
 {
-    AccountWorld w;
+    SignIn w;
     w.server.answer("/api/auth/poll", {202, ""});
     EXPECT_FALSE(await(Account::wait(w.link(0), w.pacing())));
     EXPECT_EQ(w.polls(), 0) << "nothing is sent for codes already expired";
@@ -130,7 +125,7 @@ TEST(Account, ExpiredCodesEndTheWaitingWithoutError)
 
 TEST(Account, CancellingStopsThePolling)
 {
-    AccountWorld w;
+    SignIn w;
     w.server.answer("/api/auth/poll", {202, ""});
     QFuture<bool> waiting = Account::wait(w.link(), {std::chrono::milliseconds(20), {}});
     while (w.polls() < 2)
@@ -151,7 +146,7 @@ TEST(Account, CancellingStopsThePolling)
 
 TEST(Account, AStatementThatCannotBeStoredIsNotASignIn)
 {
-    AccountWorld w;
+    SignIn w;
     // A folder where the statement's file belongs: no file can replace it.
     PrivateStore::get("account-token");
     ASSERT_TRUE(QDir().mkpath(w.mac.dataDir() + "/private/account-token/x"));
@@ -163,7 +158,7 @@ TEST(Account, AStatementThatCannotBeStoredIsNotASignIn)
 
 TEST(Account, VerifyAcceptsOnlyGenuineCurrentAccountStatements)
 {
-    AccountWorld w;
+    SignIn w;
     TestSigner stranger;
     const QByteArray payload = claimsJson("account", kStart.addSecs(60).toMSecsSinceEpoch());
     const QByteArray raw = w.signer.signRaw(payload);
@@ -210,7 +205,7 @@ TEST(Account, OnlySecureOrLocalPagesAreOpened)
 
 TEST(Account, AnUnusableServerAddressSendsNothing)
 {
-    AccountWorld w;
+    SignIn w;
     w.mac.tool("defaults", {"write", "dev.zorvek.mac", "accountServer", "-string", "ftp://127.0.0.1/x"});
     EXPECT_EQ(errorOf([] { await(Account::start()); }),
               "The account server address in the settings is not a web address. Nothing was sent.");
