@@ -9,6 +9,7 @@
 #include "System/PrivateStore.h"
 
 #include "AccountServer.h"
+#include "support/QtPrinters.h"
 #include "UpdateFixture.h"
 
 #include <QDir>
@@ -232,24 +233,35 @@ TEST(UpdateModel, ChecksKeepOrClearTheReleaseFound)
     EXPECT_EQ(m.notesText(), "");
 }
 
-TEST(UpdateModel, AWrongSizeDownloadKeepsTheRelease)
+TEST(UpdateModel, AFailedInstallationKeepsTheRelease)
 {
     UpdateFixture f;
     EXPECT_TRUE(UpdateModel().installable());
     UpdateInfo r = release("1.2.0", f.server.url("/a.zip").toString(), "archive");
     r.notes.clear();
-    f.server.answer("/a.zip", {200, "archive plus"});
     f.server.answer("/feed/latest-mac.json", {200, f.signedFeed(r)});
     UpdateModel m([] { ADD_FAILURE() << "nothing is installed"; });
     m.check();
     ASSERT_TRUE(waitFor([&] { return !m.busy(); }));
     EXPECT_EQ(m.notesText(), "");
-    m.install();
-    EXPECT_TRUE(m.busy());
-    EXPECT_EQ(m.status(), "Downloading 1.2.0\u2026");
-    ASSERT_TRUE(waitFor([&] { return !m.busy(); }));
-    EXPECT_EQ(m.status(), "The download has the wrong size. Try again.");
-    EXPECT_EQ(m.availableVersion(), QVariant("1.2.0"));
+
+    // The served archive: one byte too many, then the signed bytes, which are no zip.
+    struct Case { QByteArray served; QString status; };
+    for (const Case &c : {Case{"archive!", "The download has the wrong size. Try again."},
+                          Case{"archive", "The update could not be unpacked."}}) {
+        f.server.answer("/a.zip", {200, c.served});
+        QStringList seen;
+        QObject::connect(&m, &UpdateModel::statusChanged, &m, [&] { seen << m.status(); });
+        m.install();
+        EXPECT_TRUE(m.busy());
+        EXPECT_EQ(m.status(), "Downloading 1.2.0\u2026");
+        ASSERT_TRUE(waitFor([&] { return !m.busy(); }));
+        EXPECT_EQ(m.status(), c.status);
+        EXPECT_EQ(m.availableVersion(), QVariant("1.2.0"));
+        if (c.served == "archive")
+            EXPECT_TRUE(seen.contains("Installing\u2026"));
+        QObject::disconnect(&m, &UpdateModel::statusChanged, &m, nullptr);
+    }
 
     AppBundle::setPath(f.mac.tempDir() + "/build/bin");
     EXPECT_FALSE(m.installable());
