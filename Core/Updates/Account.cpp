@@ -6,6 +6,7 @@
 #include "Updates/AccountKey.h"
 #include "Updates/Signature.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -95,8 +96,10 @@ void reject(QPromise<T> &promise, std::exception_ptr error)
 class Poll : public QObject
 {
 public:
+    // Owned by the application until it ends, so that nothing outlives it.
     Poll(const LinkStart &link, const Pacing &pacing)
-        : m_link(link)
+        : QObject(QCoreApplication::instance())
+        , m_link(link)
         , m_pacing(pacing)
         , m_deadline(pacing.now().addSecs(link.expiresIn))
     {
@@ -220,7 +223,7 @@ QFuture<Answer> post(const QString &path, const QMap<QString, QString> &body)
     auto promise = std::make_shared<QPromise<Answer>>();
     promise->start();
     QFuture<Answer> future = promise->future();
-    auto *client = new QNetworkAccessManager;
+    auto *client = new QNetworkAccessManager(QCoreApplication::instance());
     QNetworkReply *reply = nullptr;
     try {
         reply = send(*client, path, body);

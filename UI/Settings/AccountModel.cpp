@@ -35,6 +35,12 @@ AccountModel::AccountModel(const Account::Pacing &pacing, QObject *parent)
     connect(this, &AccountModel::waitingChanged, this, &AccountModel::faceChanged);
 }
 
+AccountModel::~AccountModel()
+{
+    if (m_cancelTask)
+        m_cancelTask();
+}
+
 QString AccountModel::displayName() const
 {
     if (!m_claims)

@@ -36,6 +36,8 @@ public:
     explicit AccountModel(QObject *parent = nullptr);
     // Restores the signed-in user at the pacing's clock.
     explicit AccountModel(const Account::Pacing &pacing, QObject *parent = nullptr);
+    // Ends the sign-in under way.
+    ~AccountModel() override;
 
     const std::optional<Account::Claims> &claims() const { return m_claims; }
     bool signedIn() const { return m_claims.has_value(); }
