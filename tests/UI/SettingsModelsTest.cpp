@@ -258,8 +258,7 @@ TEST(UpdateModel, AFailedInstallationKeepsTheRelease)
         ASSERT_TRUE(waitFor([&] { return !m.busy(); }));
         EXPECT_EQ(m.status(), c.status);
         EXPECT_EQ(m.availableVersion(), QVariant("1.2.0"));
-        if (c.served == "archive")
-            EXPECT_TRUE(seen.contains("Installing\u2026"));
+        EXPECT_EQ(seen.contains("Installing\u2026"), c.served == "archive") << "only a proven archive is unpacked";
         QObject::disconnect(&m, &UpdateModel::statusChanged, &m, nullptr);
     }
 
