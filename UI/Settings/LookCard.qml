@@ -37,7 +37,7 @@ Card {
                     Layout.alignment: Qt.AlignVCenter
                     label: modelData.label
                     swatch: modelData.swatch
-                    selected: card.settings.themeSelected(modelData.value)
+                    selected: card.settings.theme === modelData.value
                     onClicked: card.app.setTheme(modelData.value)
                 }
             }

@@ -30,6 +30,7 @@ SettingsModel::SettingsModel(QObject *parent)
     , m_loginItem(LoginItem::enabled())
     , m_helperStatus(PrivilegedHelper::statusText())
 {
+    connect(AppSettings::instance(), &AppSettings::changed, this, &SettingsModel::themeChanged);
 }
 
 void SettingsModel::setAnimations(const QString &value)
@@ -74,9 +75,9 @@ bool SettingsModel::helperEnabled() const
            == ServiceManagement::Status::Enabled;
 }
 
-bool SettingsModel::themeSelected(const QString &value) const
+QString SettingsModel::theme() const
 {
-    return AppSettings::theme() == value;
+    return AppSettings::theme();
 }
 
 void SettingsModel::installHelper()

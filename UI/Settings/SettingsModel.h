@@ -20,6 +20,7 @@ class SettingsModel : public QObject
     Q_PROPERTY(QString helperStatus READ helperStatus NOTIFY helperChanged)
     Q_PROPERTY(bool helperEnabled READ helperEnabled NOTIFY helperChanged)
     Q_PROPERTY(QVariant note READ noteValue NOTIFY noteChanged)
+    Q_PROPERTY(QString theme READ theme NOTIFY themeChanged)
     QML_ELEMENT
 
 public:
@@ -50,8 +51,10 @@ public:
     QVariant noteValue() const { return m_note ? QVariant(*m_note) : QVariant(); }
     Q_SIGNAL void noteChanged();
 
-    // Whether the theme chip storing `value` is the chosen one.
-    Q_INVOKABLE bool themeSelected(const QString &value) const;
+    // The stored theme, "dark" when absent: the chip storing exactly this text
+    // is the chosen one.
+    QString theme() const;
+    Q_SIGNAL void themeChanged();
 
     Q_INVOKABLE void installHelper();
     Q_INVOKABLE void removeHelper();

@@ -277,8 +277,8 @@ TEST(SettingsModel, LookChoicesAreStored)
         else
             AppSettings::remove("theme");
         SettingsModel s;
-        EXPECT_EQ(s.themeSelected("dark"), c.dark) << (c.stored ? c.stored : "absent");
-        EXPECT_EQ(s.themeSelected("extreme"), c.extreme) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(s.theme() == "dark", c.dark) << (c.stored ? c.stored : "absent");
+        EXPECT_EQ(s.theme() == "extreme", c.extreme) << (c.stored ? c.stored : "absent");
     }
 
     SettingsModel s;

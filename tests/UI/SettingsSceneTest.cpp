@@ -93,10 +93,34 @@ TEST(SettingsScene, SignsInChecksForUpdatesAndSwitchesTheLook)
     EXPECT_EQ(AppSettings::value("menuBar"), QVariant(false));
     shot(s, "settings-behaviour");
 
+    // The motion choice is stored at once.
+    ASSERT_TRUE(s.click("lookCard/motion-off"));
+    EXPECT_EQ(AppSettings::value("animations"), QVariant("off"));
+
+    // Open at login fails here: the note says why and the switch stays off.
+    s.world.mac.updateState("loginitem", [](QJsonObject &o) { o["failure"] = "Login items need a signed app."; });
+    EXPECT_EQ(s.item("behaviourCard/settingsNote"), nullptr);
+    ASSERT_TRUE(s.click("behaviourCard/loginOption/switch"));
+    EXPECT_EQ(text(s.item("behaviourCard/settingsNote")), "Open at login: Login items need a signed app.");
+    EXPECT_FALSE(s.item("behaviourCard/loginOption/switch")->property("isOn").toBool());
+
+    // The data folder and the website open through the workspace.
+    ASSERT_TRUE(s.click("behaviourCard/openDataFolder"));
+    ASSERT_TRUE(s.click("behaviourCard/openWebsite"));
+    const QJsonArray opens = s.world.mac.state("opened").value("opened").toArray();
+    ASSERT_GE(opens.size(), 2);
+    EXPECT_EQ(opens[opens.size() - 2].toObject().value("kind"), "file");
+    EXPECT_EQ(opens.last().toObject().value("target"), "https://zorvek.dev");
+
     // A theme chip stores the theme and rebuilds the page with it chosen.
     EXPECT_TRUE(s.item("lookCard/theme-dark")->property("selected").toBool());
     const int version = s.app().themeVersion();
     ASSERT_TRUE(s.click("lookCard/theme-extreme"));
     EXPECT_EQ(s.app().themeVersion(), version + 1);
     EXPECT_EQ(AppSettings::theme(), "extreme");
+    ASSERT_TRUE(ShellScene::waitFor([&] {
+        QQuickItem *chip = s.item("lookCard/theme-extreme", false);
+        return chip && chip->property("selected").toBool();
+    }));
+    shot(s, "settings-extreme");
 }
