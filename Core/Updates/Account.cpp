@@ -1,9 +1,9 @@
 #include "Updates/Account.h"
 
-#include "Platform/UserDefaults.h"
 #include "System/AIError.h"
 #include "System/PrivateStore.h"
 #include "Updates/AccountKey.h"
+#include "Updates/AddressSetting.h"
 #include "Updates/Signature.h"
 
 #include <QCoreApplication>
@@ -24,27 +24,11 @@ namespace Account {
 
 namespace {
 
-const QString kDomain = QStringLiteral("dev.zorvek.mac");
 const QString kToken = QStringLiteral("account-token");
-
-// A stored address setting, or the fallback when absent; invalid when it is not
-// an http(s) address with a host, or carries a query or fragment.
-QUrl addressSetting(const QString &key, const QString &absent)
-{
-    const QVariant stored = UserDefaults(kDomain).value(key);
-    if (stored.isValid() && stored.typeId() != QMetaType::QString)
-        return {};
-    const QUrl url(stored.isValid() ? stored.toString() : absent, QUrl::StrictMode);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return {};
-    return url;
-}
 
 QUrl buildBaseURL()
 {
-    QUrl url = addressSetting(QStringLiteral("accountServer"), QStringLiteral("https://account.zorvek.dev"));
+    QUrl url = AddressSetting::read(QStringLiteral("accountServer"), QStringLiteral("https://account.zorvek.dev"));
     QString path = url.path();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
@@ -193,7 +177,7 @@ QUrl baseURL()
 
 QUrl manageURL()
 {
-    static const QUrl url = addressSetting(QStringLiteral("accountPage"), QStringLiteral("https://zorvek.dev/account"));
+    static const QUrl url = AddressSetting::read(QStringLiteral("accountPage"), QStringLiteral("https://zorvek.dev/account"));
     return url;
 }
 

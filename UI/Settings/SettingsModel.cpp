@@ -7,6 +7,7 @@
 #include "Platform/Workspace.h"
 #include "System/Paths.h"
 #include "System/PrivilegedHelper.h"
+#include "Updates/AddressSetting.h"
 
 #include <QUrl>
 
@@ -107,12 +108,8 @@ void SettingsModel::openDataFolder()
 
 void SettingsModel::openWebsite()
 {
-    const QVariant stored = AppSettings::value(QStringLiteral("website"));
-    if (stored.isValid() && stored.typeId() != QMetaType::QString)
-        return;
-    const QUrl url(stored.isValid() ? stored.toString() : QStringLiteral("https://zorvek.dev"), QUrl::StrictMode);
-    if (url.isValid() && !url.host().isEmpty()
-        && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")))
+    const QUrl url = AddressSetting::read(QStringLiteral("website"), QStringLiteral("https://zorvek.dev"));
+    if (url.isValid())
         Workspace::openUrl(url.toString());
 }
 

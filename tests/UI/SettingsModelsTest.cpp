@@ -339,3 +339,29 @@ TEST(SettingsModel, TheHelperWaitingForApprovalStillOffersInstall)
     EXPECT_EQ(s.helperStatus(), "Not installed: admin changes ask for your password.");
     EXPECT_FALSE(s.note().has_value());
 }
+
+TEST(SettingsModel, TheWebsiteButtonOpensOnlyAWebAddress)
+{
+    UpdateFixture f;
+    struct Case { QVariant stored; QString opened; };
+    const Case cases[] = {
+        {QVariant(), "https://zorvek.dev"},
+        {QString("http://127.0.0.1:9/zorvek"), "http://127.0.0.1:9/zorvek"},
+        {QString("javascript:alert(1)"), ""},
+        {QString("-a Terminal"), ""},
+        {QString("file:///etc"), ""},
+        {42, ""},
+    };
+    SettingsModel s;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored.toString().toStdString());
+        f.mac.setState("opened", {});
+        if (c.stored.isValid())
+            AppSettings::setValue("website", c.stored);
+        else
+            AppSettings::remove("website");
+        s.openWebsite();
+        const QJsonArray opens = opened(f.mac);
+        EXPECT_EQ(opens.isEmpty() ? QString() : opens.last().toObject().value("target").toString(), c.opened);
+    }
+}
