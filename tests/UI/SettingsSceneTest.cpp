@@ -65,6 +65,10 @@ TEST(SettingsScene, SignsInChecksForUpdatesAndSwitchesTheLook)
     ASSERT_NE(s.item("accountCard/signedInTag"), nullptr);
     shot(s, "settings-signed-in");
 
+    ASSERT_TRUE(s.click("accountCard/manageAccount"));
+    EXPECT_EQ(s.world.mac.state("opened").value("opened").toArray().last().toObject().value("target"),
+              "https://zorvek.dev/account");
+
     ASSERT_TRUE(s.click("accountCard/signOut"));
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("accountCard/signIn") != nullptr; }));
     EXPECT_EQ(text(s.item("accountCard/accountMessage")), "Signed out.");
