@@ -32,7 +32,8 @@ Item {
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml",
         "crashes": "../Crashes/CrashView.qml",
-        "windows": "../WindowsGames/WindowsGamesView.qml"
+        "windows": "../WindowsGames/WindowsGamesView.qml",
+        "settings": "../Settings/SettingsView.qml"
     })
 
     width: parent ? parent.width : 1440
