@@ -20,6 +20,7 @@ Item {
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
+        "health": "../Health/HealthView.qml",
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml"
     })
