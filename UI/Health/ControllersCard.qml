@@ -95,12 +95,14 @@ Card {
             rowSpacing: 6
 
             Repeater {
-                model: root.model ? root.model.buttons : []
+                model: ControllerChips {
+                    model: root.model
+                }
                 delegate: Item {
                     id: chip
-                    required property string modelData
-                    readonly property bool lit: root.model.pressed.indexOf(chip.modelData) >= 0
-                    objectName: "chip-" + chip.modelData
+                    required property string name
+                    required property bool lit
+                    objectName: "chip-" + chip.name
                     width: grid.chipWidth
                     height: label.implicitHeight + 12
 
@@ -126,7 +128,7 @@ Card {
                         id: label
                         objectName: "label"
                         anchors.centerIn: parent
-                        text: chip.modelData
+                        text: chip.name
                         textFormat: Text.PlainText
                         font: ZorFont.get("IBMPlexSans-SmBld", 12)
                         color: chip.lit ? Theme.onAccent : Theme.textSecondary

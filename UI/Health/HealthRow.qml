@@ -81,10 +81,10 @@ Item {
                     objectName: "fix"
                     Layout.fillWidth: true
                     visible: root.fix.length > 0
-                    // Two looks in one wrapping paragraph; the fix comes escaped.
-                    text: "<span style=\"font-weight:600; color:" + root.tint + "\">Fix: </span>"
-                          + "<span style=\"color:" + Theme.textMuted + "\">" + root.fixHtml + "</span>"
-                    textFormat: Text.RichText
+                    // Two looks in one wrapping paragraph (bold falls on the
+                    // semibold face); the fix comes escaped.
+                    text: "<font color=\"" + root.tint + "\"><b>Fix: </b></font>" + root.fixHtml
+                    textFormat: Text.StyledText
                     wrapMode: Text.Wrap
                     font: ZorFont.get("IBMPlexSans", 13.5)
                     color: Theme.textMuted

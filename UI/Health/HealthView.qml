@@ -147,7 +147,7 @@ Item {
                 spacing: 10
                 Repeater {
                     model: rows
-                    delegate: Rise {
+                    delegate: Item {
                         id: slot
                         required property string key
                         required property string title
@@ -159,22 +159,25 @@ Item {
                         required property string fix
                         required property string fixHtml
                         required property int index
-                        index: slot.index + 1
                         width: parent ? parent.width : 0
                         implicitHeight: row.implicitHeight
 
-                        HealthRow {
-                            id: row
-                            objectName: "check-" + slot.key
-                            width: slot.width
-                            title: slot.title
-                            detail: slot.detail
-                            icon: slot.icon
-                            tint: Theme[slot.tint]
-                            tagText: slot.tagText
-                            tagKind: slot.tagKind
-                            fix: slot.fix
-                            fixHtml: slot.fixHtml
+                        Rise {
+                            index: slot.index + 1
+                            anchors.fill: parent
+                            HealthRow {
+                                id: row
+                                objectName: "check-" + slot.key
+                                width: slot.width
+                                title: slot.title
+                                detail: slot.detail
+                                icon: slot.icon
+                                tint: Theme[slot.tint]
+                                tagText: slot.tagText
+                                tagKind: slot.tagKind
+                                fix: slot.fix
+                                fixHtml: slot.fixHtml
+                            }
                         }
                     }
                 }

@@ -1,6 +1,8 @@
 // The controller tester's model driven by SDL's virtual controllers in this
 // process, the battery texts, and batteries read from a sysfs tree.
+#include "ControllerChips.h"
 #include "ControllerModel.h"
+#include "VirtualPad.h"
 
 #include "Platform/GameControllers.h"
 #include "Platform/PowerSupply.h"
@@ -12,71 +14,11 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <SDL.h>
-
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <memory>
 
 namespace {
-
-constexpr Uint32 allButtons = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
-constexpr Uint32 noStickButtons =
-    allButtons & ~((1u << SDL_CONTROLLER_BUTTON_LEFTSTICK) | (1u << SDL_CONTROLLER_BUTTON_RIGHTSTICK));
-
-// A controller attached to SDL's virtual joystick driver; detached when it goes.
-class VirtualPad
-{
-public:
-    explicit VirtualPad(const char *name, Uint32 buttonMask = allButtons, bool gamepad = true)
-        : m_mask(buttonMask)
-    {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = gamepad ? SDL_JOYSTICK_TYPE_GAMECONTROLLER : SDL_JOYSTICK_TYPE_FLIGHT_STICK;
-        desc.naxes = gamepad ? SDL_CONTROLLER_AXIS_MAX : 2;
-        desc.nbuttons = gamepad ? Uint16(std::popcount(buttonMask)) : 4;
-        desc.button_mask = gamepad ? buttonMask : 0;
-        desc.axis_mask = gamepad ? (1u << SDL_CONTROLLER_AXIS_MAX) - 1 : 0;
-        desc.name = name;
-        const int index = SDL_JoystickAttachVirtualEx(&desc);
-        EXPECT_GE(index, 0) << SDL_GetError();
-        m_stick = SDL_JoystickOpen(index);
-        m_id = SDL_JoystickInstanceID(m_stick);
-        if (gamepad) {
-            trigger(SDL_CONTROLLER_AXIS_TRIGGERLEFT, SDL_JOYSTICK_AXIS_MIN);
-            trigger(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MIN);
-        }
-    }
-    ~VirtualPad() { unplug(); }
-
-    void press(SDL_GameControllerButton button, bool down = true)
-    {
-        // The virtual device numbers only the buttons it has.
-        const int raw = std::popcount(m_mask & ((1u << button) - 1));
-        SDL_JoystickSetVirtualButton(m_stick, raw, down ? 1 : 0);
-    }
-    void pressRaw(int raw) { SDL_JoystickSetVirtualButton(m_stick, raw, 1); }
-    // Raw axis values: a trigger's -32768..32767 becomes SDL's 0..32767.
-    void trigger(SDL_GameControllerAxis axis, Sint16 raw) { SDL_JoystickSetVirtualAxis(m_stick, axis, raw); }
-    void unplug()
-    {
-        if (!m_stick)
-            return;
-        SDL_JoystickClose(m_stick);
-        m_stick = nullptr;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_JoystickGetDeviceInstanceID(i) == m_id)
-                SDL_JoystickDetachVirtual(i);
-    }
-    quint64 id() const { return quint64(m_id); }
-
-private:
-    Uint32 m_mask;
-    SDL_Joystick *m_stick = nullptr;
-    SDL_JoystickID m_id = -1;
-};
 
 class ControllerModelTest : public ::testing::Test
 {
@@ -301,6 +243,9 @@ TEST_F(ControllerModelTest, TriggersAndSticksCountPastTheirThresholds)
 
 TEST_F(ControllerModelTest, ReleaseEmptiesPressedAndKeepsTheLastInput)
 {
+    ControllerChips chips;
+    chips.setModel(model.get());
+    QSignalSpy chipChanges(&chips, &ControllerChips::dataChanged);
     VirtualPad pad("Test Pad");
     settle();
     pad.press(SDL_CONTROLLER_BUTTON_A);
@@ -310,6 +255,13 @@ TEST_F(ControllerModelTest, ReleaseEmptiesPressedAndKeepsTheLastInput)
     settle();
     EXPECT_EQ(model->pressed(), QStringList({"A", "RT", "L3", "Menu"}));
     EXPECT_EQ(model->lastInput(), "A");
+    // Only the four chips that lit changed.
+    EXPECT_EQ(chipChanges.count(), 4);
+    QStringList lit;
+    for (int row = 0; row < chips.rowCount(); ++row)
+        if (chips.data(chips.index(row), ControllerChips::LitRole).toBool())
+            lit << chips.data(chips.index(row), ControllerChips::NameRole).toString();
+    EXPECT_EQ(lit, model->pressed());
 
     pad.press(SDL_CONTROLLER_BUTTON_A, false);
     pad.press(SDL_CONTROLLER_BUTTON_LEFTSTICK, false);
@@ -322,7 +274,7 @@ TEST_F(ControllerModelTest, ReleaseEmptiesPressedAndKeepsTheLastInput)
 
 TEST_F(ControllerModelTest, PadWithoutStickButtonsReportsNoL3OrR3)
 {
-    VirtualPad pad("Small Pad", noStickButtons);
+    VirtualPad pad("Small Pad", VirtualPad::noStickButtons);
     std::optional<GamepadState> last;
     QObject::connect(&model->source(), &GameControllers::gamepadChanged,
                      [&](quint64, const GamepadState &state) { last = state; });
