@@ -158,6 +158,10 @@ TEST(HealthScene, PageIsRoutedAsHealth)
     ASSERT_TRUE(s.open("health"));
     EXPECT_NE(s.item("page-health/checkAgain"), nullptr);
     EXPECT_NE(s.item("page-health/controllersCard"), nullptr);
+    // This store's check reports nothing: the page says the checks are running.
+    EXPECT_EQ(s.item("page-health/headline")->property("text").toString(), "The checks are still running");
+    EXPECT_EQ(s.item("page-health/verdict")->property("text").toString(), "Checking");
+    EXPECT_EQ(s.item("page-health/scoreNumber")->property("text").toString(), "0");
 }
 
 TEST(HealthScene, ChipsLightWhileAVirtualPadHoldsThem)
