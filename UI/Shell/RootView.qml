@@ -21,6 +21,8 @@ Item {
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
         "health": "../Health/HealthView.qml",
+        "cleaner": "../Cleaner/CleanerView.qml",
+        "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml"
     })
