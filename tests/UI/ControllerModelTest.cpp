@@ -174,6 +174,12 @@ TEST_F(ControllerModelTest, ListsPadsAndPlainJoysticksInConnectionOrder)
 {
     EXPECT_TRUE(model->pads().isEmpty());
     QSignalSpy padsChanged(model.get(), &ControllerModel::padsChanged);
+    QSignalSpy pressedChanged(model.get(), &ControllerModel::pressedChanged);
+    // Refresh with nothing connected keeps the empty state.
+    model->reload();
+    settle();
+    EXPECT_EQ(padsChanged.count() + pressedChanged.count(), 0);
+
     VirtualPad pad("Test Pad");
     VirtualPad stick("Flight Stick", 0, false);
     VirtualPad unnamed("");
