@@ -24,7 +24,8 @@ Item {
         "cleaner": "../Cleaner/CleanerView.qml",
         "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",
-        "network": "../Network/NetworkView.qml"
+        "network": "../Network/NetworkView.qml",
+        "windows": "../WindowsGames/WindowsGamesView.qml"
     })
 
     width: parent ? parent.width : 1440
