@@ -1,5 +1,6 @@
 #include "Entry.h"
 
+#include "AppViews.h"
 #include "Console.h"
 #include "DMGGuideView.h"
 #include "OffscreenSession.h"
@@ -44,6 +45,8 @@ int main(int argc, char **argv)
 
     // Child processes act on the same (simulated) Mac as the program.
     SystemRoot::exportToEnvironment();
+
+    AppViews::drawTextInGreyscale();
 
     if (args.contains(QStringLiteral("--status"))) {
         StatusReport::print();
