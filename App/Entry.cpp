@@ -3,6 +3,7 @@
 #include "AppViews.h"
 #include "Console.h"
 #include "DMGGuideView.h"
+#include "Diagnose.h"
 #include "OffscreenSession.h"
 #include "Snapshot.h"
 #include "StatusReport.h"
@@ -10,6 +11,7 @@
 
 #include "Platform/SystemRoot.h"
 
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <optional>
@@ -60,8 +62,16 @@ int main(int argc, char **argv)
         OffscreenSession session(argc, argv);
         return DMGGuideView::render(*path);
     }
-    if (args.contains(QStringLiteral("--diagnose")))
-        return notAvailable(QStringLiteral("--diagnose"));
+    if (args.contains(QStringLiteral("--diagnose"))) {
+        // The application object exists, with no window; without any display the
+        // offscreen platform stands in, and the display lines are left out.
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        Diagnose::run();
+        return 0;
+    }
     if (valueAfter(args, QStringLiteral("--ask")))
         return notAvailable(QStringLiteral("--ask"));
     if (const auto dir = valueAfter(args, QStringLiteral("--snapshot"))) {
