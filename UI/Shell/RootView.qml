@@ -24,6 +24,8 @@ Item {
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
+        "boost": "../Boost/BoostView.qml",
+        "reports": "../Reports/ReportsView.qml",
         "monitor": "../Monitor/MonitorView.qml",
         "health": "../Health/HealthView.qml",
         "cleaner": "../Cleaner/CleanerView.qml",
