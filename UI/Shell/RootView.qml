@@ -27,6 +27,7 @@ Item {
         "boost": "../Boost/BoostView.qml",
         "reports": "../Reports/ReportsView.qml",
         "monitor": "../Monitor/MonitorView.qml",
+        "health": "../Health/HealthView.qml",
         "cleaner": "../Cleaner/CleanerView.qml",
         "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",
