@@ -1,5 +1,6 @@
 #include "Entry.h"
 
+#include "AskCLI.h"
 #include "Console.h"
 #include "DMGGuideView.h"
 #include "OffscreenSession.h"
@@ -9,6 +10,7 @@
 
 #include "Platform/SystemRoot.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <optional>
@@ -59,8 +61,15 @@ int main(int argc, char **argv)
     }
     if (args.contains(QStringLiteral("--diagnose")))
         return notAvailable(QStringLiteral("--diagnose"));
-    if (valueAfter(args, QStringLiteral("--ask")))
-        return notAvailable(QStringLiteral("--ask"));
+    if (args.contains(QStringLiteral("--ask"))) {
+        const QString question = valueAfter(args, QStringLiteral("--ask")).value_or(QString());
+        if (question.trimmed().isEmpty()) {
+            Console::line(QStringLiteral("Usage: zorvek --ask <question>"));
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return AskCLI::run(question);
+    }
     if (const auto dir = valueAfter(args, QStringLiteral("--snapshot"))) {
         OffscreenSession session(argc, argv);
         Snapshot::run(*dir);
