@@ -94,7 +94,9 @@ void BoostModel::save()
 
 void BoostModel::recoverLeftOver()
 {
-    const std::optional<BoostSession::State> state = BoostSession::savedState();
+    // A session of another running copy (the window while `--ask` or `--snapshot`
+    // starts) is that copy's to end.
+    const std::optional<BoostSession::State> state = BoostSession::leftOverState();
     if (!state)
         return;
     BoostSession::end(*state);
