@@ -167,10 +167,11 @@ TEST(ShellWindow, ToastClosesAtOnceAndMascotOpensTheAskPlace)
     ASSERT_TRUE(s.click("mascotButton"));
     EXPECT_TRUE(s.app().zorOpen());
     EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("mascot") == nullptr; }));
-    EXPECT_DOUBLE_EQ(s.item("pageArea")->width(), wide - 390);
+    // The place widens on a spring, with the panel riding in.
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("pageArea")->width() == wide - 390; }));
     s.app().setZorOpen(false);
     EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("mascot") != nullptr; }));
-    EXPECT_DOUBLE_EQ(s.item("pageArea")->width(), wide);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("pageArea")->width() == wide; }));
 }
 
 TEST(ShellWindow, PillsAndSearchFilterTheList)
