@@ -155,10 +155,7 @@ void AskZorModel::answered(const QFuture<ZorAgent::Answer> &future, quint64 gene
     if (generation != m_generation)
         return;
     const QString stopped = QStringLiteral("Stopped.");
-    if (future.isCanceled()) {
-        finish(stopped, true, {});
-        return;
-    }
+    // A failed question's future counts as cancelled too: its error tells them apart.
     try {
         if (future.resultCount() > 0) {
             const ZorAgent::Answer answer = future.result();
@@ -169,7 +166,7 @@ void AskZorModel::answered(const QFuture<ZorAgent::Answer> &future, quint64 gene
             return;
         }
         QFuture<ZorAgent::Answer>(future).waitForFinished(); // rethrows the question's error
-        finish(stopped, true, {});
+        finish(stopped, true, {}); // cancelled: its error was never kept
     } catch (...) {
         finish(ZorAgent::failureText(std::current_exception()).value_or(stopped), true, {});
     }
