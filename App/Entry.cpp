@@ -61,14 +61,13 @@ int main(int argc, char **argv)
     }
     if (args.contains(QStringLiteral("--diagnose")))
         return notAvailable(QStringLiteral("--diagnose"));
-    if (args.contains(QStringLiteral("--ask"))) {
-        const QString question = valueAfter(args, QStringLiteral("--ask")).value_or(QString());
-        if (question.trimmed().isEmpty()) {
+    if (const auto question = valueAfter(args, QStringLiteral("--ask"))) {
+        if (question->trimmed().isEmpty()) {
             Console::line(QStringLiteral("Usage: zorvek --ask <question>"));
             return 2;
         }
         QCoreApplication app(argc, argv);
-        return AskCLI::run(question);
+        return AskCLI::run(*question);
     }
     if (const auto dir = valueAfter(args, QStringLiteral("--snapshot"))) {
         OffscreenSession session(argc, argv);

@@ -63,6 +63,7 @@ Item {
         spacing: 10
 
         MascotFace {
+            objectName: "bubbleFace"
             Layout.preferredWidth: 30
             Layout.preferredHeight: 30
             Layout.alignment: Qt.AlignTop

@@ -9,6 +9,7 @@ import Zorvek
 // control calls the assistant's model or writes one of its fields.
 ScrollView {
     id: root
+    objectName: "zorSettings"
     property AskZorModel zor
 
     contentWidth: availableWidth

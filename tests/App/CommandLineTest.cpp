@@ -278,7 +278,8 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
         {{"--ask", "--diagnose"}, "--diagnose: this mode is not available yet."},
         // The guide is written to a file named "--diagnose".
         {{"--render-dmg-guide", "--diagnose"}, "--diagnose"},
-        {{"--ask", "how fast is this Mac?"}, "--ask: this mode is not available yet."},
+        {{"--apply", "a", "--ask", "how fast is this Mac?"}, "Applied Tweak A: ok"},
+        {{"--ask"}, gui},
         {{"--snapshot", "shots", "--ask"}, snapshot},
     };
     for (const Case &c : cases) {
