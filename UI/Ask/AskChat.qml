@@ -32,14 +32,18 @@ ColumnLayout {
         property bool animateNext: false
         function scrollToEnd() {
             const from = contentY
+            // Builds the last bubbles, so that the content's height is known, then
+            // takes in the thinking row below them.
             positionViewAtEnd()
-            const to = contentY
-            if (!animateNext || !Motion.on || Math.abs(to - from) < 1) {
-                animateNext = false
+            const to = Math.max(originY - topMargin, originY + contentHeight + bottomMargin - height)
+            const animated = animateNext && Motion.on && Math.abs(to - from) >= 1
+            animateNext = false
+            if (!animated) {
+                contentY = to
                 return
             }
-            animateNext = false
             contentY = from
+            scroller.from = from
             scroller.to = to
             scroller.restart()
         }

@@ -76,6 +76,7 @@ Rectangle {
 
             SmallButtonStyle {
                 objectName: "primary"
+                focusPolicy: Qt.NoFocus
                 visible: text.length > 0
                 primary: true
                 text: root.suggestion.primaryTitle
@@ -83,6 +84,7 @@ Rectangle {
             }
             SmallButtonStyle {
                 objectName: "secondary"
+                focusPolicy: Qt.NoFocus
                 text: root.suggestion.secondaryTitle
                 onClicked: root.action(false)
             }

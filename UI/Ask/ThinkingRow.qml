@@ -56,6 +56,7 @@ RowLayout {
     }
     SmallButtonStyle {
         objectName: "thinkingStop"
+        focusPolicy: Qt.NoFocus
         text: "Stop"
         onClicked: root.stop()
     }

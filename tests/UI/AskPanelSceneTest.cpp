@@ -145,7 +145,7 @@ TEST(AskPanel, WhileThinkingTheRowShowsReturnSendsNothingAndBothStopsStop)
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("askPanel/bubble-2") != nullptr; }));
     EXPECT_EQ(s.item("askPanel/bubble-2/bubbleFace")->property("mood").toString(), "surprised");
 
-    ASSERT_TRUE(s.click("askPanel/chatInput"));
+    // The Stop button left the keyboard focus in the field.
     QTest::keyClick(&s.scene().window(), Qt::Key_Return);
     ASSERT_TRUE(zor.thinking());
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("askPanel/stopButton") != nullptr; }));
