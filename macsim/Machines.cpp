@@ -30,6 +30,14 @@ QJsonObject builtInDisplay(int id, const QString &screenName, int width, int hei
                        {"modes", modes(width, height, rates, rates)}};
 }
 
+// An Intel Mac's panel: the report's own type and the framebuffer depth it adds.
+QJsonObject intelPanel(QJsonObject display, const QString &displayType, const QString &depth)
+{
+    display.insert("displayType", displayType);
+    display.insert("framebufferDepth", depth);
+    return display;
+}
+
 QJsonObject externalDisplay(int id, const QString &name, int width, int height, double hz,
                             const QList<double> &rates, const QList<double> &scaledRates)
 {
@@ -108,11 +116,52 @@ QJsonObject intelDesktop()
         {"gpuVendor", "AMD (0x1002)"},
         {"gpuDeviceId", "0x7340"},
         {"vram", "8 GB"},
-        {"displays", QJsonArray{builtInDisplay(1, "iMac", 5120, 2880, 60, {60, 59.94, 50, 48})}},
+        {"displays", QJsonArray{intelPanel(builtInDisplay(1, "iMac", 5120, 2880, 60, {60, 59.94, 50, 48}),
+                                           "Built-In Retina LCD", "30-Bit Color (ARGB2101010)")}},
         // Two of the four slots are filled, the way these iMacs usually ship.
         {"memorySlots", QJsonArray{dimm("BANK 0/ChannelA-DIMM0", "16 GB"), dimm("BANK 0/ChannelA-DIMM1", ""),
                                    dimm("BANK 1/ChannelB-DIMM0", "16 GB"), dimm("BANK 1/ChannelB-DIMM1", "")}},
         {"memorySpeed", "2667 MHz"},
+    };
+}
+
+QJsonObject intelLaptop()
+{
+    // A 16-inch MacBook Pro of 2019: integrated Intel and discrete AMD graphics with
+    // automatic switching, soldered memory, a battery counted in milliamp-hours.
+    return QJsonObject{
+        {"name", "intel-laptop"},
+        {"description", "MacBook Pro (16-inch, 2019), Intel Core i7, 16 GB, Intel UHD Graphics 630 + AMD Radeon Pro 5500M"},
+        {"user", "riley"},
+        {"uid", 501},
+        {"hostname", "Rileys-MacBook-Pro"},
+        {"model", "MacBookPro16,1"},
+        {"chip", "Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz"},
+        {"appleSilicon", false},
+        {"laptop", true},
+        {"rosetta", false},
+        {"performanceCores", 0},
+        {"efficiencyCores", 0},
+        {"physicalCores", 6},
+        {"logicalCores", 12},
+        {"cpuFrequency", 2600000000.0},
+        {"memoryBytes", 17179869184.0},
+        {"memoryType", "DDR4"},
+        {"memoryManufacturer", "0x80CE"},
+        {"memorySlots", QJsonArray{dimm("BANK 0/ChannelA-DIMM0", "8 GB"), dimm("BANK 2/ChannelB-DIMM0", "8 GB")}},
+        {"memorySpeed", "2667 MHz"},
+        {"memoryUpgradeable", "No"},
+        {"gpu", "AMD Radeon Pro 5500M"},
+        {"gpuVendor", "AMD (0x1002)"},
+        {"gpuDeviceId", "0x7340"},
+        {"vram", "4 GB"},
+        {"integratedGpu", QJsonObject{{"name", "Intel UHD Graphics 630"}, {"vram", "1536 MB"}, {"deviceId", "0x3e9b"}}},
+        {"macOS", "14.6.1"},
+        {"build", "23G93"},
+        {"displays", QJsonArray{intelPanel(builtInDisplay(1, "Built-in Retina Display", 3072, 1920, 60,
+                                                          {60, 59.94, 50, 48, 47.95}),
+                                           "Built-In Retina LCD", "24-Bit Color (ARGB8888)")}},
+        {"battery", QJsonObject{{"DesignCapacity", 8790}, {"MaxCapacity", 7604}, {"CycleCount", 412}}},
     };
 }
 
@@ -155,7 +204,8 @@ namespace Machines {
 
 QStringList names()
 {
-    return {QStringLiteral("laptop"), QStringLiteral("intel-desktop"), QStringLiteral("silicon-desktop")};
+    return {QStringLiteral("laptop"), QStringLiteral("intel-desktop"), QStringLiteral("silicon-desktop"),
+            QStringLiteral("intel-laptop")};
 }
 
 QString defaultName()
@@ -171,6 +221,8 @@ QJsonObject facts(const QString &name)
         return intelDesktop();
     if (name == QLatin1String("silicon-desktop"))
         return siliconDesktop();
+    if (name == QLatin1String("intel-laptop"))
+        return intelLaptop();
     return {};
 }
 

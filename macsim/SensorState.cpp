@@ -62,6 +62,15 @@ const Entry kIntelDesktop[] = {
     {"F0Mx", "fpe2", 2700}, {"PSTR", "sp96", 95.5},
 };
 
+// An Intel MacBook Pro: fixed-point keys, two fans, the discrete GPU's die and the battery.
+const Entry kIntelLaptop[] = {
+    {"TC0P", "sp78", 66.0}, {"TC0D", "sp78", 71.5}, {"TCXC", "sp78", 72.0}, {"TC1C", "sp78", 69.0},
+    {"TC2C", "sp78", 70.5}, {"TC3C", "sp78", 68.5}, {"TC4C", "sp78", 71.0}, {"TG0D", "sp78", 61.0},
+    {"TG0P", "sp78", 58.5}, {"TB0T", "sp78", 33.2}, {"FNum", "ui8 ", 2},    {"F0Ac", "fpe2", 2150},
+    {"F0Mn", "fpe2", 1200}, {"F0Mx", "fpe2", 5400}, {"F1Ac", "fpe2", 2010}, {"F1Mn", "fpe2", 1200},
+    {"F1Mx", "fpe2", 5800}, {"PSTR", "sp96", 47.5},
+};
+
 template <size_t N>
 QJsonObject table(const Entry (&entries)[N])
 {
@@ -76,9 +85,10 @@ QJsonObject table(const Entry (&entries)[N])
 void layout(const InitContext &ctx)
 {
     QJsonObject keys;
+    const bool laptop = ctx.machine.value(QStringLiteral("laptop")).toBool();
     if (!ctx.machine.value(QStringLiteral("appleSilicon")).toBool())
-        keys = table(kIntelDesktop);
-    else if (ctx.machine.value(QStringLiteral("laptop")).toBool())
+        keys = laptop ? table(kIntelLaptop) : table(kIntelDesktop);
+    else if (laptop)
         keys = table(kLaptop);
     else
         keys = table(kSiliconDesktop);

@@ -154,7 +154,11 @@ CrashReport parse(const QString &path, const QString &fileName, const QByteArray
     if (body.isObject()) {
         report.exception = exceptionOf(body);
         if (panic) {
-            if (const std::optional<QString> panicString = body.string("panicString")) {
+            // A T2 Intel Mac's report keeps the macOS panic under its own name.
+            std::optional<QString> panicString = body.string("panicString");
+            if (!panicString)
+                panicString = body.string("macOSPanicString");
+            if (panicString) {
                 report.detail = kexts(*panicString);
                 report.exception = firstNonEmptyLine(*panicString);
             }

@@ -165,7 +165,7 @@ HealthItem lowPowerMode(bool known, const QMap<QString, QString> &power)
     if (!known)
         return item(QStringLiteral("lowpower"), QStringLiteral("Low Power Mode"), "bolt",
                     QStringLiteral("Not on this Mac"), Status::NotMeasured, std::nullopt);
-    const bool on = power.value(QStringLiteral("lowpowermode")) == QLatin1String("1");
+    const bool on = PowerSettings::lowPowerModeOn(power);
     return item(QStringLiteral("lowpower"), QStringLiteral("Low Power Mode"), "bolt",
                 on ? QStringLiteral("On") : QStringLiteral("Off"), on ? Status::Warn : Status::Pass,
                 QStringLiteral("Turn it off while gaming (Tweaks › Power)."));
@@ -192,7 +192,7 @@ Readings measure(const SystemProfile &profile, const HardwareDetails &hardware, 
     r.displays = HardwareChecks::displays();
     r.battery = HardwareChecks::battery();
     r.rosetta = hardware.rosetta;
-    r.hasLowPowerMode = profile.pmsetKeys.contains(QStringLiteral("lowpowermode"));
+    r.hasLowPowerMode = !PowerSettings::lowPowerModeSetting(profile.pmsetKeys).isEmpty();
     if (r.hasLowPowerMode)
         r.power = PowerSettings::current();
     return r;

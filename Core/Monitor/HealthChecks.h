@@ -34,7 +34,7 @@ struct Readings
     QList<DisplayInfo> displays;
     std::optional<BatteryInfo> battery;
     std::optional<bool> rosetta;
-    bool hasLowPowerMode = false; // this Mac's power settings include Low Power Mode
+    bool hasLowPowerMode = false; // this Mac's power settings include Low Power Mode (or its power mode)
     QMap<QString, QString> power; // the power settings in use (read only when it has)
 };
 

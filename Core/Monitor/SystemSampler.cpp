@@ -304,8 +304,12 @@ QList<ProcessLoad> SystemSampler::parseProcesses(const QString &psOutput)
         const qsizetype space = line.indexOf(QLatin1Char(' '));
         if (space < 0)
             continue;
+        // ps writes the share with the locale's decimal separator ("97,3" in many locales).
+        QString share = line.left(space);
+        if (!share.contains(QLatin1Char('.')) && share.count(QLatin1Char(',')) == 1)
+            share.replace(QLatin1Char(','), QLatin1Char('.'));
         bool ok = false;
-        const double cpu = line.left(space).toDouble(&ok);
+        const double cpu = share.toDouble(&ok);
         if (ok)
             list << ProcessLoad{line.mid(space + 1), cpu};
     }

@@ -2,6 +2,7 @@
 
 #include "Platform/Displays.h"
 #include "Platform/Plist.h"
+#include "System/ProcessInfo.h"
 #include "System/Shell.h"
 
 #include <QHash>
@@ -18,6 +19,18 @@ std::optional<qint64> integerUnder(const QVariantMap &entry, const QString &key)
     if (v.typeId() != QMetaType::LongLong)
         return std::nullopt;
     return v.toLongLong();
+}
+
+// Keys to try in order, each in its own dictionary.
+using Keys = std::initializer_list<std::pair<const QVariantMap *, const char *>>;
+
+// The first of the keys that holds an integer.
+std::optional<qint64> firstInteger(Keys keys)
+{
+    for (const auto &[map, key] : keys)
+        if (const std::optional<qint64> v = integerUnder(*map, QLatin1String(key)))
+            return v;
+    return std::nullopt;
 }
 
 DisplayInfo describe(const Displays::Display &d, const Displays::Mode &current, const QHash<quint32, QString> &names)
@@ -68,10 +81,10 @@ std::optional<BatteryInfo> battery()
                                       QStringLiteral("-a")});
     if (r.status != 0)
         return std::nullopt;
-    return batteryFrom(r.out.toUtf8());
+    return batteryFrom(r.out.toUtf8(), ProcessInfo::isAppleSilicon());
 }
 
-std::optional<BatteryInfo> batteryFrom(const QByteArray &report)
+std::optional<BatteryInfo> batteryFrom(const QByteArray &report, bool appleSilicon)
 {
     const std::optional<QVariant> parsed = Plist::parse(report);
     if (!parsed || parsed->typeId() != QMetaType::QVariantList)
@@ -83,19 +96,20 @@ std::optional<BatteryInfo> batteryFrom(const QByteArray &report)
         if (e.typeId() != QMetaType::QVariantMap)
             return std::nullopt;
     const QVariantMap entry = entries.first().toMap();
-
-    const qint64 design = integerUnder(entry, QStringLiteral("DesignCapacity")).value_or(0);
-    std::optional<qint64> full = integerUnder(entry, QStringLiteral("AppleRawMaxCapacity"));
-    if (!full)
-        full = integerUnder(entry, QStringLiteral("NominalChargeCapacity"));
-    if (!full)
-        full = integerUnder(entry, QStringLiteral("MaxCapacity"));
-    if (!full || *full < 1 || design < 1)
+    // Newer macOS keeps the capacities in milliamp-hours only inside "BatteryData".
+    const QVariantMap data = entry.value(QStringLiteral("BatteryData")).toMap();
+    const std::optional<qint64> design = firstInteger(Keys{{&entry, "DesignCapacity"}, {&data, "DesignCapacity"}});
+    std::optional<qint64> full = firstInteger(Keys{{&entry, "AppleRawMaxCapacity"}, {&data, "FullChargeCapacity"},
+                                                   {&entry, "NominalChargeCapacity"}, {&data, "NominalChargeCapacity"}});
+    if (!full && !appleSilicon)
+        full = integerUnder(entry, QStringLiteral("MaxCapacity")); // milliamp-hours on Intel
+    if (!full || *full < 1 || design.value_or(0) < 1)
         return std::nullopt;
 
     BatteryInfo b;
-    b.health = std::min(double(*full) * 100.0 / double(design), 100.0);
-    b.cycles = int(std::clamp<qint64>(integerUnder(entry, QStringLiteral("CycleCount")).value_or(0), 0, INT_MAX));
+    b.health = std::min(double(*full) * 100.0 / double(*design), 100.0);
+    const std::optional<qint64> cycles = firstInteger(Keys{{&entry, "CycleCount"}, {&data, "CycleCount"}});
+    b.cycles = int(std::clamp<qint64>(cycles.value_or(0), 0, INT_MAX));
     b.condition = b.health >= 80 ? QStringLiteral("Normal") : QStringLiteral("Service recommended");
     return b;
 }

@@ -16,7 +16,8 @@ QList<DisplayInfo> displays();
 // The internal battery, or nothing on a Mac without one (or an unreadable report).
 std::optional<BatteryInfo> battery();
 
-// The battery in an `ioreg -a` report of AppleSmartBattery entries.
-std::optional<BatteryInfo> batteryFrom(const QByteArray &report);
+// The battery in an `ioreg -a` report of AppleSmartBattery entries. On Apple
+// silicon "MaxCapacity" is a percentage, never a capacity.
+std::optional<BatteryInfo> batteryFrom(const QByteArray &report, bool appleSilicon);
 
 } // namespace HardwareChecks

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Spaces and tabs only, as the reports indent with them.
@@ -32,19 +34,25 @@ QString sysctl(const QString &name)
     return Probe::output(QStringLiteral("/usr/sbin/sysctl"), {QStringLiteral("-n"), name});
 }
 
-void readDisplays(HardwareDetails &d)
+// The report's graphics processors: each block runs from its name, indented by four
+// spaces, to the next one. A report without such names is one block.
+QStringList gpuBlocks(const QString &report)
 {
-    const QString report = Probe::output(QStringLiteral("/usr/sbin/system_profiler"),
-                                         {QStringLiteral("SPDisplaysDataType")});
-    d.gpuName = HardwareDetails::value(report, QStringLiteral("Chipset Model:")).value_or(QStringLiteral("Unknown GPU"));
-    d.vram = HardwareDetails::value(report, QStringLiteral("VRAM (Total):"));
-    if (!d.vram)
-        d.vram = HardwareDetails::value(report, QStringLiteral("VRAM (Dynamic, Max):"));
-    d.metal = HardwareDetails::value(report, QStringLiteral("Metal Support:"));
-    if (!d.metal)
-        d.metal = HardwareDetails::value(report, QStringLiteral("Metal Family:"));
-    if (const auto cores = HardwareDetails::value(report, QStringLiteral("Total Number of Cores:")))
-        d.gpuCores = Probe::wholeInt(*cores);
+    static const QRegularExpression name(QStringLiteral("^    [^ \t].*:[ \t]*$"));
+    QStringList blocks;
+    for (const QString &line : reportLines(report)) {
+        if (name.match(line).hasMatch())
+            blocks.append(QString());
+        if (!blocks.isEmpty())
+            blocks.last() += line + QLatin1Char('\n');
+    }
+    return blocks.isEmpty() ? QStringList{report} : blocks;
+}
+
+bool isDiscrete(const QString &block)
+{
+    return HardwareDetails::value(block, QStringLiteral("VRAM (Total):"))
+           && HardwareDetails::value(block, QStringLiteral("Bus:")) != QStringLiteral("Built-In");
 }
 
 void readMemory(HardwareDetails &d)
@@ -85,7 +93,7 @@ HardwareDetails::HardwareDetails()
 HardwareDetails HardwareDetails::read()
 {
     HardwareDetails d;
-    readDisplays(d);
+    d.readGraphics(Probe::output(QStringLiteral("/usr/sbin/system_profiler"), {QStringLiteral("SPDisplaysDataType")}));
 
     if (sysctl(QStringLiteral("hw.optional.arm64")) == QLatin1String("1"))
         d.rosetta = Shell::run(QStringLiteral("/usr/bin/arch"),
@@ -105,6 +113,23 @@ HardwareDetails HardwareDetails::read()
     d.gatekeeperOn = Probe::output(QStringLiteral("/usr/sbin/spctl"), {QStringLiteral("--status")})
                          .contains(QLatin1String("enabled"));
     return d;
+}
+
+void HardwareDetails::readGraphics(const QString &displaysReport)
+{
+    const QStringList blocks = gpuBlocks(displaysReport);
+    const auto discrete = std::find_if(blocks.cbegin(), blocks.cend(), isDiscrete);
+    const QString gpu = discrete != blocks.cend() ? *discrete : blocks.value(0);
+    gpuName = value(gpu, QStringLiteral("Chipset Model:")).value_or(QStringLiteral("Unknown GPU"));
+    vram = value(gpu, QStringLiteral("VRAM (Total):"));
+    if (!vram)
+        vram = value(gpu, QStringLiteral("VRAM (Dynamic, Max):"));
+    metal = value(gpu, QStringLiteral("Metal Support:"));
+    if (!metal)
+        metal = value(gpu, QStringLiteral("Metal Family:"));
+    gpuCores.reset();
+    if (const auto cores = value(gpu, QStringLiteral("Total Number of Cores:")))
+        gpuCores = Probe::wholeInt(*cores);
 }
 
 std::optional<QString> HardwareDetails::value(const QString &report, const QString &label)

@@ -32,6 +32,11 @@ struct HardwareDetails
     // leaves its placeholder or fallback.
     static HardwareDetails read();
 
+    // Fills the graphics fields from a `system_profiler SPDisplaysDataType` report,
+    // all from one graphics processor's block: on a Mac with several, the first
+    // discrete one (its own VRAM, not built in), else the first listed.
+    void readGraphics(const QString &displaysReport);
+
     // The text after `label` on the first line of `report` that holds it, with
     // spaces and tabs trimmed (possibly empty); nothing when no line holds it.
     static std::optional<QString> value(const QString &report, const QString &label);

@@ -9,6 +9,9 @@
 #include <QThread>
 
 #include <unistd.h>
+#if defined(Q_OS_MACOS)
+#include <sys/sysctl.h>
+#endif
 
 namespace {
 
@@ -18,6 +21,7 @@ struct Host
     int processors = 1;
     int active = 1;
     qint64 memory = 0;
+    bool appleSilicon = false;
 };
 
 // The machine this process really runs on.
@@ -32,6 +36,11 @@ Host realHost()
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     h.memory = pages > 0 && pageSize > 0 ? qint64(pages) * pageSize : 0;
+#if defined(Q_OS_MACOS)
+    int arm64 = 0;
+    size_t size = sizeof arm64;
+    h.appleSilicon = ::sysctlbyname("hw.optional.arm64", &arm64, &size, nullptr, 0) == 0 && arm64 == 1;
+#endif
     return h;
 }
 
@@ -52,6 +61,8 @@ Host simulatedHost()
         h.active = Probe::wholeInt(lines[1].trimmed()).value_or(h.processors);
         h.memory = qMax<qint64>(Probe::wholeNumber(lines[2].trimmed()).value_or(0), 0);
     }
+    h.appleSilicon = Probe::output(QStringLiteral("/usr/sbin/sysctl"), {QStringLiteral("-n"), QStringLiteral("hw.optional.arm64")})
+                     == QLatin1String("1");
     return h;
 }
 
@@ -91,6 +102,11 @@ int activeProcessorCount()
 qint64 physicalMemory()
 {
     return host().memory;
+}
+
+bool isAppleSilicon()
+{
+    return host().appleSilicon;
 }
 
 std::optional<Version> parseVersion(const QString &text)

@@ -28,9 +28,7 @@ SystemProfile SystemProfile::detect()
     p.isLaptop = Probe::output(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g"), QStringLiteral("batt")})
                      .contains(QLatin1String("InternalBattery"));
     p.isAppleSilicon = sysctl(QStringLiteral("hw.optional.arm64")) == QLatin1String("1");
-    const auto settings = PowerSettings::current();
-    for (auto it = settings.cbegin(); it != settings.cend(); ++it)
-        p.pmsetKeys.insert(it.key());
+    p.pmsetKeys = PowerSettings::names();
     if (severalLevels) {
         p.performanceCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel0.logicalcpu")));
         p.efficiencyCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel1.logicalcpu")));

@@ -16,7 +16,7 @@ struct SystemProfile
     QString osVersion;
     bool isLaptop = false;
     bool isAppleSilicon = false;
-    QSet<QString> pmsetKeys;
+    QSet<QString> pmsetKeys; // offered on any power source, not only the one in use
     std::optional<int> performanceCores; // only on a Mac with several performance levels
     std::optional<int> efficiencyCores;
 

@@ -74,6 +74,15 @@ void layout(const InitContext &ctx)
 {
     const QJsonObject &m = ctx.machine;
     QJsonObject gpu;
+    QJsonArray accelerators;
+    // A laptop that switches graphics lists its integrated accelerator first.
+    const QJsonObject integrated = m.value(QStringLiteral("integratedGpu")).toObject();
+    if (!integrated.isEmpty())
+        accelerators.append(QJsonObject{{"class", "IntelAccelerator"},
+                                        {"id", "0x100000419"},
+                                        {"model", integrated.value(QStringLiteral("name"))},
+                                        {"utilization", 4},
+                                        {"statistics", statistics({{"Device Utilization %", 0}, {"GPU Activity(%)", 4}})}});
     if (m.value(QStringLiteral("appleSilicon")).toBool()) {
         gpu = {{"class", appleClass(m.value("chip").toString())},
                {"id", "0x1000009a7"},
@@ -93,7 +102,8 @@ void layout(const InitContext &ctx)
                {"statistics", statistics({{"Device Utilization %", 0}, {"GPU Activity(%)", 6}, {"Temperature(C)", 52},
                                           {"Fan Speed(%)", 24}, {"Core Clock(MHz)", 1205}, {"Memory Clock(MHz)", 875}})}};
     }
-    saveState(ctx.root, QStringLiteral("gpu"), QJsonObject{{"accelerators", QJsonArray{gpu}}});
+    accelerators.append(gpu);
+    saveState(ctx.root, QStringLiteral("gpu"), QJsonObject{{"accelerators", accelerators}});
 }
 
 } // namespace

@@ -161,48 +161,81 @@ QJsonArray pairs(std::initializer_list<std::pair<const char *, const char *>> li
     return arr;
 }
 
+// An Apple-silicon laptop: "lessbright" only on battery.
+void siliconLaptop(QJsonObject &profiles)
+{
+    profiles.insert(kBattery, pairs({{"standby", "1"}, {"Sleep On Power Button", "1"},
+                                     {"hibernatefile", "/var/vm/sleepimage"}, {"powernap", "0"},
+                                     {"networkoversleep", "0"}, {"disksleep", "10"}, {"sleep", "1"},
+                                     {"hibernatemode", "3"}, {"ttyskeepawake", "1"}, {"displaysleep", "2"},
+                                     {"tcpkeepalive", "1"}, {"lowpowermode", "0"}, {"womp", "0"},
+                                     {"lessbright", "1"}}));
+    profiles.insert(kAC, pairs({{"standby", "1"}, {"Sleep On Power Button", "1"},
+                                {"hibernatefile", "/var/vm/sleepimage"}, {"powernap", "1"},
+                                {"networkoversleep", "0"}, {"disksleep", "10"}, {"sleep", "1"},
+                                {"hibernatemode", "3"}, {"ttyskeepawake", "1"}, {"displaysleep", "10"},
+                                {"tcpkeepalive", "1"}, {"lowpowermode", "0"}, {"womp", "1"}}));
+}
+
+// An Intel laptop with two graphics processors: standby thresholds, "gpuswitch"
+// (2 switches automatically), and on battery "lessbright".
+void intelLaptop(QJsonObject &profiles)
+{
+    profiles.insert(kBattery, pairs({{"standby", "1"}, {"Sleep On Power Button", "1"}, {"womp", "0"},
+                                     {"halfdim", "1"}, {"hibernatefile", "/var/vm/sleepimage"},
+                                     {"proximitywake", "0"}, {"lessbright", "1"}, {"powernap", "0"},
+                                     {"gpuswitch", "2"}, {"networkoversleep", "0"}, {"disksleep", "10"},
+                                     {"standbydelayhigh", "86400"}, {"sleep", "1"}, {"autopoweroffdelay", "259200"},
+                                     {"hibernatemode", "3"}, {"autopoweroff", "1"}, {"ttyskeepawake", "1"},
+                                     {"displaysleep", "2"}, {"highstandbythreshold", "50"},
+                                     {"standbydelaylow", "10800"}, {"tcpkeepalive", "1"}, {"lowpowermode", "0"},
+                                     {"lidwake", "1"}}));
+    profiles.insert(kAC, pairs({{"standby", "1"}, {"Sleep On Power Button", "1"}, {"womp", "1"},
+                                {"halfdim", "1"}, {"hibernatefile", "/var/vm/sleepimage"}, {"proximitywake", "1"},
+                                {"autorestart", "0"}, {"powernap", "1"}, {"gpuswitch", "2"},
+                                {"networkoversleep", "0"}, {"disksleep", "10"}, {"standbydelayhigh", "86400"},
+                                {"sleep", "1"}, {"autopoweroffdelay", "259200"}, {"hibernatemode", "3"},
+                                {"autopoweroff", "1"}, {"ttyskeepawake", "1"}, {"displaysleep", "10"},
+                                {"highstandbythreshold", "50"}, {"acwake", "0"}, {"standbydelaylow", "10800"},
+                                {"lidwake", "1"}, {"tcpkeepalive", "1"}, {"lowpowermode", "0"}}));
+}
+
+void desktop(QJsonObject &profiles, bool silicon)
+{
+    QJsonArray ac = pairs({{"Sleep On Power Button", "1"}, {"womp", "1"}, {"standby", silicon ? "0" : "1"},
+                           {"ttyskeepawake", "1"}, {"hibernatemode", "0"}, {"powernap", "1"},
+                           {"hibernatefile", "/var/vm/sleepimage"}, {"displaysleep", "10"},
+                           {"networkoversleep", "0"}, {"sleep", "0"}, {"tcpkeepalive", "1"}, {"disksleep", "10"}});
+    if (!silicon) {
+        ac.append(QJsonArray{"autorestart", "0"});
+        ac.append(QJsonArray{"autopoweroff", "1"});
+        ac.append(QJsonArray{"autopoweroffdelay", "259200"});
+    }
+    profiles.insert(kAC, ac);
+}
+
+// Laptops sit on their charger, as a gaming laptop mostly does: `pmset -g` then
+// shows the AC settings, and the battery-only ones only in `pmset -g custom`.
 void layout(const InitContext &ctx)
 {
     const bool laptop = ctx.machine.value(QStringLiteral("laptop")).toBool();
     const bool silicon = ctx.machine.value(QStringLiteral("appleSilicon")).toBool();
     QJsonObject profiles;
-    if (laptop) {
-        profiles.insert(kBattery, pairs({{"standby", "1"}, {"Sleep On Power Button", "1"},
-                                         {"hibernatefile", "/var/vm/sleepimage"}, {"powernap", "0"},
-                                         {"networkoversleep", "0"}, {"disksleep", "10"}, {"sleep", "1"},
-                                         {"hibernatemode", "3"}, {"ttyskeepawake", "1"}, {"displaysleep", "2"},
-                                         {"tcpkeepalive", "1"}, {"lowpowermode", "0"}, {"womp", "0"},
-                                         {"lessbright", "1"}}));
-        profiles.insert(kAC, pairs({{"standby", "1"}, {"Sleep On Power Button", "1"},
-                                    {"hibernatefile", "/var/vm/sleepimage"}, {"powernap", "1"},
-                                    {"networkoversleep", "0"}, {"disksleep", "10"}, {"sleep", "1"},
-                                    {"hibernatemode", "3"}, {"ttyskeepawake", "1"}, {"displaysleep", "10"},
-                                    {"tcpkeepalive", "1"}, {"lowpowermode", "0"}, {"womp", "1"}}));
-    } else {
-        profiles.insert(kAC, pairs({{"Sleep On Power Button", "1"}, {"womp", "1"},
-                                    {"standby", silicon ? "0" : "1"}, {"ttyskeepawake", "1"},
-                                    {"hibernatemode", "0"}, {"powernap", "1"},
-                                    {"hibernatefile", "/var/vm/sleepimage"}, {"displaysleep", "10"},
-                                    {"networkoversleep", "0"}, {"sleep", "0"}, {"tcpkeepalive", "1"},
-                                    {"disksleep", "10"}}));
-        if (!silicon)
-            profiles.insert(kAC, [&] {
-                QJsonArray a = profiles.value(kAC).toArray();
-                a.append(QJsonArray{"autorestart", "0"});
-                a.append(QJsonArray{"autopoweroff", "1"});
-                a.append(QJsonArray{"autopoweroffdelay", "259200"});
-                return a;
-            }());
-    }
-    QJsonObject state{{QStringLiteral("source"), laptop ? kBattery : kAC},
+    if (laptop && silicon)
+        siliconLaptop(profiles);
+    else if (laptop)
+        intelLaptop(profiles);
+    else
+        desktop(profiles, silicon);
+    QJsonObject state{{QStringLiteral("source"), kAC},
                       {QStringLiteral("profiles"), profiles},
                       {QStringLiteral("systemWide"), QJsonObject{}},
                       {QStringLiteral("assertions"), QJsonObject{{"sleep", QJsonArray{"powerd", "sharingd"}}}}};
     if (laptop)
         state.insert(QStringLiteral("battery"), QJsonObject{{"id", 21823587},
-                                                           {"percent", 76},
-                                                           {"state", "discharging"},
-                                                           {"remaining", "4:12 remaining"}});
+                                                           {"percent", 100},
+                                                           {"state", "charged"},
+                                                           {"remaining", "0:00 remaining"}});
     saveState(ctx.root, QStringLiteral("pmset"), state);
 }
 

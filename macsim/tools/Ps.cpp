@@ -68,7 +68,7 @@ std::optional<Process> readProcess(int pid, double uptime, double ticksPerSecond
     if (open < 0 || close < open)
         return std::nullopt;
     const QString comm = QString::fromUtf8(stat.mid(open + 1, close - open - 1));
-    // Fields after the command: state ppid ... utime (12th) stime (13th) ... starttime (20th).
+    // Fields after the command: state ppid ... flags (7th) ... utime (12th) stime (13th) ... starttime (20th).
     const QList<QByteArray> f = stat.mid(close + 2).split(' ');
     if (f.size() < 20)
         return std::nullopt;
@@ -77,7 +77,11 @@ std::optional<Process> readProcess(int pid, double uptime, double ticksPerSecond
     const qint64 uid = effectiveUid(dir);
     if (uid < 0)
         return std::nullopt;
-    p.uid = macUid(uid, simulatedUid);
+    // The first process and the kernel's threads are root's, as launchd and
+    // kernel_task are on macOS, whoever runs them here and whoever runs this tool.
+    constexpr qulonglong kernelThread = 0x00200000; // PF_KTHREAD in the flags field
+    const bool system = pid == 1 || (f[6].toULongLong() & kernelThread) != 0;
+    p.uid = system ? 0 : macUid(uid, simulatedUid);
     const double cpuSeconds = (f[11].toDouble() + f[12].toDouble()) / ticksPerSecond;
     const double elapsed = uptime - f[19].toDouble() / ticksPerSecond;
     p.pcpu = elapsed > 0 ? cpuSeconds / elapsed * 100 : 0;

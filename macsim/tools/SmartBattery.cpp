@@ -47,7 +47,11 @@ int run(Context &ctx, const QStringList &flags)
     QVariantMap entry = toPlist(state.value(QStringLiteral("registry"))).toMap();
     const QJsonObject batt = loadState(ctx.root, QStringLiteral("pmset")).value(QStringLiteral("battery")).toObject();
     const QString charge = batt.value(QStringLiteral("state")).toString();
-    entry.insert(QStringLiteral("CurrentCapacity"), qint64(batt.value(QStringLiteral("percent")).toInt(100)));
+    const qint64 percent = batt.value(QStringLiteral("percent")).toInt(100);
+    // Apple silicon counts the charge in percent, Intel in milliamp-hours of the full charge.
+    const bool silicon = ctx.machine.value(QStringLiteral("appleSilicon")).toBool();
+    entry.insert(QStringLiteral("CurrentCapacity"),
+                 silicon ? percent : entry.value(QStringLiteral("MaxCapacity")).toLongLong() * percent / 100);
     entry.insert(QStringLiteral("IsCharging"), charge == QLatin1String("charging"));
     entry.insert(QStringLiteral("FullyCharged"), charge == QLatin1String("charged"));
     entry.insert(QStringLiteral("ExternalConnected"), charge != QLatin1String("discharging"));
@@ -64,15 +68,25 @@ void layout(const InitContext &ctx)
         return;
     const int cycles = registry.value(QStringLiteral("CycleCount")).toInt();
     const int design = registry.value(QStringLiteral("DesignCapacity")).toInt();
-    registry.insert(QStringLiteral("MaxCapacity"), 100);
     registry.insert(QStringLiteral("DesignCycleCount9C"), 1000);
     registry.insert(QStringLiteral("BatteryInstalled"), true);
     registry.insert(QStringLiteral("Voltage"), 12691);
     registry.insert(QStringLiteral("Temperature"), 3050);
-    registry.insert(QStringLiteral("DeviceName"), QStringLiteral("bq40z651"));
-    registry.insert(QStringLiteral("Serial"), QStringLiteral("F8Y3292006DQ1KLA5"));
-    registry.insert(QStringLiteral("BatteryData"),
-                    QJsonObject{{"CycleCount", cycles}, {"DesignCapacity", design}});
+    if (ctx.machine.value(QStringLiteral("appleSilicon")).toBool()) {
+        registry.insert(QStringLiteral("MaxCapacity"), 100); // percent
+        registry.insert(QStringLiteral("DeviceName"), QStringLiteral("bq40z651"));
+        registry.insert(QStringLiteral("Serial"), QStringLiteral("F8Y3292006DQ1KLA5"));
+        registry.insert(QStringLiteral("BatteryData"),
+                        QJsonObject{{"CycleCount", cycles}, {"DesignCapacity", design}});
+    } else {
+        // The machine gives MaxCapacity in milliamp-hours, as Intel Macs report it.
+        const int full = registry.value(QStringLiteral("MaxCapacity")).toInt();
+        registry.insert(QStringLiteral("BatterySerialNumber"), QStringLiteral("D8692460KJ3K2XXA0"));
+        registry.insert(QStringLiteral("DeviceName"), QStringLiteral("bq20z451"));
+        registry.insert(QStringLiteral("ManufactureDate"), 20306);
+        registry.insert(QStringLiteral("LegacyBatteryInfo"),
+                        QJsonObject{{"Capacity", full}, {"Cycle Count", cycles}, {"Voltage", 12691}, {"Flags", 7}});
+    }
     saveState(ctx.root, QStringLiteral("battery"), QJsonObject{{"registry", registry}});
 }
 

@@ -33,6 +33,8 @@ QString displayBlock(const QJsonObject &d, bool main)
         text += field(10, QStringLiteral("Display Type"), d.value(QStringLiteral("displayType")).toString());
     text += field(10, QStringLiteral("Resolution"),
                   QStringLiteral("%1 x %2 %3").arg(w).arg(h).arg(resolution).trimmed());
+    if (d.contains(QStringLiteral("framebufferDepth")))
+        text += field(10, QStringLiteral("Framebuffer Depth"), d.value(QStringLiteral("framebufferDepth")).toString());
     if (!builtIn && !cur.isEmpty()) {
         const bool retina = resolution == QLatin1String("Retina");
         text += field(10, QStringLiteral("UI Looks like"),
@@ -132,33 +134,54 @@ QJsonArray pairs(std::initializer_list<std::pair<QString, QString>> list)
     return arr;
 }
 
-QJsonObject gpu(const QJsonObject &m, const QJsonArray &displayIds)
+// The graphics processors in report order: Apple silicon's own; an Intel Mac's
+// discrete card, after the integrated graphics on a laptop that switches between them.
+QJsonArray gpus(const QJsonObject &m, const QJsonArray &displayIds)
 {
     const QString name = m.value(QStringLiteral("gpu")).toString();
-    QJsonArray fields;
     if (m.value(QStringLiteral("appleSilicon")).toBool()) {
-        fields = pairs({{"Chipset Model", name},
-                        {"Type", "GPU"},
-                        {"Bus", "Built-In"},
-                        {"Total Number of Cores", QString::number(m.value(QStringLiteral("gpuCores")).toInt())},
-                        {"Vendor", "Apple (0x106b)"},
-                        {"Metal Support", "Metal 3"}});
-    } else {
-        fields = pairs({{"Chipset Model", name},
-                        {"Type", "GPU"},
-                        {"Bus", "PCIe"},
-                        {"PCIe Lane Width", "x16"},
-                        {"VRAM (Total)", m.value(QStringLiteral("vram")).toString()},
-                        {"Vendor", m.value(QStringLiteral("gpuVendor")).toString()},
-                        {"Device ID", m.value(QStringLiteral("gpuDeviceId")).toString()},
-                        {"Revision ID", "0x0000"},
-                        {"ROM Revision", "113-D3220E-190"},
-                        {"VBIOS Version", "113-D32206U1-019"},
-                        {"Option ROM Version", "113-D32206U1-019"},
-                        {"EFI Driver Version", "01.A1.190"},
-                        {"Metal Support", "Metal 3"}});
+        const QJsonArray fields = pairs({{"Chipset Model", name},
+                                         {"Type", "GPU"},
+                                         {"Bus", "Built-In"},
+                                         {"Total Number of Cores", QString::number(m.value(QStringLiteral("gpuCores")).toInt())},
+                                         {"Vendor", "Apple (0x106b)"},
+                                         {"Metal Support", "Metal 3"}});
+        return {QJsonObject{{"name", name}, {"fields", fields}, {"displays", displayIds}}};
     }
-    return QJsonObject{{"name", name}, {"fields", fields}, {"displays", displayIds}};
+    const QJsonObject integrated = m.value(QStringLiteral("integratedGpu")).toObject();
+    const bool switching = !integrated.isEmpty();
+    const QString gMux = switching ? QStringLiteral("5.0.0") : QString();
+    const QJsonArray discrete = pairs({{"Chipset Model", name},
+                                       {"Type", "GPU"},
+                                       {"Bus", "PCIe"},
+                                       {"PCIe Lane Width", "x16"},
+                                       {"VRAM (Total)", m.value(QStringLiteral("vram")).toString()},
+                                       {"Vendor", m.value(QStringLiteral("gpuVendor")).toString()},
+                                       {"Device ID", m.value(QStringLiteral("gpuDeviceId")).toString()},
+                                       {"Revision ID", "0x0000"},
+                                       {"ROM Revision", "113-D3220E-190"},
+                                       {"VBIOS Version", "113-D32206U1-019"},
+                                       {"Option ROM Version", "113-D32206U1-019"},
+                                       {"EFI Driver Version", "01.A1.190"},
+                                       {"Automatic Graphics Switching", switching ? "Supported" : ""},
+                                       {"gMux Version", gMux},
+                                       {"Metal Support", "Metal 3"}});
+    if (!switching)
+        return {QJsonObject{{"name", name}, {"fields", discrete}, {"displays", displayIds}}};
+    // The integrated graphics drive the panel while nothing asks for the discrete card.
+    const QString intel = integrated.value(QStringLiteral("name")).toString();
+    const QJsonArray fields = pairs({{"Chipset Model", intel},
+                                     {"Type", "GPU"},
+                                     {"Bus", "Built-In"},
+                                     {"VRAM (Dynamic, Max)", integrated.value(QStringLiteral("vram")).toString()},
+                                     {"Vendor", "Intel"},
+                                     {"Device ID", integrated.value(QStringLiteral("deviceId")).toString()},
+                                     {"Revision ID", "0x0002"},
+                                     {"Automatic Graphics Switching", "Supported"},
+                                     {"gMux Version", gMux},
+                                     {"Metal Support", "Metal 3"}});
+    return {QJsonObject{{"name", intel}, {"fields", fields}, {"displays", displayIds}},
+            QJsonObject{{"name", name}, {"fields", discrete}, {"displays", QJsonArray{}}}};
 }
 
 QJsonObject memory(const QJsonObject &m)
@@ -184,7 +207,9 @@ QJsonObject memory(const QJsonObject &m)
         }
         banks.append(slot);
     }
-    return QJsonObject{{"ecc", "Disabled"}, {"upgradeable", "Yes"}, {"slots", banks}};
+    return QJsonObject{{"ecc", "Disabled"},
+                       {"upgradeable", m.value(QStringLiteral("memoryUpgradeable")).toString(QStringLiteral("Yes"))},
+                       {"slots", banks}};
 }
 
 void layout(const InitContext &ctx)
@@ -195,7 +220,7 @@ void layout(const InitContext &ctx)
         ids.append(d[QStringLiteral("id")]);
     saveState(ctx.root, QStringLiteral("displays"), QJsonObject{{"displays", displays}});
     saveState(ctx.root, QStringLiteral("system_profiler"),
-              QJsonObject{{"gpus", QJsonArray{gpu(ctx.machine, ids)}}, {"memory", memory(ctx.machine)}});
+              QJsonObject{{"gpus", gpus(ctx.machine, ids)}, {"memory", memory(ctx.machine)}});
 }
 
 } // namespace

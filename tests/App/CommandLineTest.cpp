@@ -78,6 +78,7 @@ TEST_F(CommandLine, StatusOnAFreshMac)
         {"laptop", "Mac15,6 · Apple M3 Pro · 18 GB · macOS 14.6.1 · laptop · Apple silicon"},
         {"intel-desktop", "iMac20,1 · Intel(R) Core(TM) i7-10700K CPU @ 3.80GHz · 32 GB · macOS 14.6.1 · desktop · Intel"},
         {"silicon-desktop", "Mac14,13 · Apple M2 Max · 32 GB · macOS 14.5.0 · desktop · Apple silicon"},
+        {"intel-laptop", "MacBookPro16,1 · Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz · 16 GB · macOS 14.6.1 · laptop · Intel"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.machine.toStdString());
@@ -99,6 +100,15 @@ TEST_F(CommandLine, StatusOnAFreshMac)
             EXPECT_TRUE(line.startsWith("[ ON ] ") || line.startsWith("[ off] ") || line.startsWith("[ -- ] "))
                 << line.toStdString();
             EXPECT_EQ(line.mid(7, 27).trimmed(), engine.tweaks()[i]->id().left(26));
+        }
+        // Plugged in, a laptop still has its battery's settings: every battery-only tweak fits.
+        if (mac.state("machine").value("laptop").toBool()) {
+            for (const char *id : {"battery-low-power", "battery-full-brightness"}) {
+                const auto line = std::find_if(r.lines.cbegin(), r.lines.cend(),
+                                               [&](const QString &l) { return l.mid(7, 27).trimmed() == id; });
+                ASSERT_NE(line, r.lines.cend()) << id;
+                EXPECT_TRUE(line->startsWith("[ off] ")) << line->toStdString();
+            }
         }
         EXPECT_EQ(r.lines[4 + n], "");
         EXPECT_EQ(r.lines[5 + n], QString::number(n) + " tweaks loaded");

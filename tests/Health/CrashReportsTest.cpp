@@ -223,6 +223,43 @@ TEST(CrashReports, PanicsGiveTheirPanicLineAndKexts)
     }
 }
 
+TEST(CrashReports, T2PanicsCarryTheirTextUnderItsMacOSName)
+{
+    // The panic text as the body's JSON string holds it (escaped).
+    const QByteArray text =
+        "panic(cpu 0 caller 0xffffff801a2b3c4d): \\\"AMDRadeonX6000: GPU restart failed\\\"@/AppleInternal/Library/"
+        "BuildRoots/a/Library/Caches/com.apple.xbs/Sources/GPUDriversAMD/AMDRadeonX6000.cpp:2310\\n"
+        "Backtrace (CPU 0), panicked thread: 0xffffff86a3e6b540, Frame : Return Address\\n"
+        "0xffffffa0b3e3b6a0 : 0xffffff801a2b3c4d mach_kernel : _handle_debugger_trap + 0x49d\\n"
+        "      Kernel Extensions in backtrace:\\n"
+        "         com.apple.kext.AMDRadeonX6000(4.0.8)[1F2E3D4C-5B6A-3978-8695-A4B3C2D1E0F9]@0xffffff7f9c1a0000"
+        "->0xffffff7f9c7fffff\\n"
+        "         com.grindlabs.driver.ProPadHID(3.1.4)[1C3E5A7B-9D1F-3C5E-A7B9-2D4F6A8C0E1B]@0xffffff7f9d000000"
+        "->0xffffff7f9d013fff\\n\\n"
+        "Process name corresponding to current thread: Starfall Tactics\\n"
+        "Mac OS version:\\n23G93\\n";
+    const QByteArray header = R"x({"bug_type":"210","timestamp":"2024-06-09 22:14:03.00 +0200","os_version":"macOS 14.6.1 (23G93)","roots_installed":0,"incident_id":"3B7D9F1A-2C4E-4A6B-8D0F-1E3A5C7E9B2D"})x";
+    const QByteArray t2 = "{\n  \"build\" : \"macOS 14.6.1 (23G93)\",\n  \"product\" : \"MacBookPro16,1\",\n"
+                          "  \"incident\" : \"3B7D9F1A-2C4E-4A6B-8D0F-1E3A5C7E9B2D\",\n"
+                          "  \"macOSProcessedStackshotData\" : \"U3RhY2tzaG90\",\n"
+                          "  \"macOSPanicString\" : \"" + text + "\",\n  \"bug_type\" : \"210\"\n}\n";
+    Folder folder;
+    folder.write("panic-full-2024-06-09-221403.0003.panic", ips(header, t2));
+    const CrashReport r = folder.only();
+    EXPECT_EQ(r.kind, Kind::Panic);
+    EXPECT_EQ(r.exception, "panic(cpu 0 caller 0xffffff801a2b3c4d): \"AMDRadeonX6000: GPU restart failed\"@/AppleInternal/"
+                           "Library/BuildRoots/a/Library/Caches/com.apple.xbs/Sources/GPUDrivers"); // cut at 160
+    EXPECT_EQ(r.detail, "com.grindlabs.driver.ProPadHID");
+
+    // Where both are written, the panic string itself counts.
+    Folder both;
+    QByteArray withPanicString = t2;
+    withPanicString.replace("  \"bug_type\"", "  \"panicString\" : \"panic(cpu 1 caller 0x1): bridge\",\n  \"bug_type\"");
+    both.write("panic-full-2024-06-09-221403.0004.panic", ips(header, withPanicString));
+    EXPECT_EQ(both.only().exception, "panic(cpu 1 caller 0x1): bridge");
+    EXPECT_EQ(both.only().detail, std::nullopt);
+}
+
 TEST(CrashReports, KextListReadsTwelveLinesAfterTheMarker)
 {
     const auto detail = [](const QString &block) {

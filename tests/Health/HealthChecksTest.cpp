@@ -201,6 +201,15 @@ TEST(HealthChecks, DetailsAndThresholds)
              r.power = {{"lowpowermode", "2"}};
          },
          "lowpower", "Off", Status::Pass},
+        // Pro models with High Power Mode keep it as powermode: 0 automatic, 1 low, 2 high.
+        {"power mode low", [](Readings &r) { r.power = {{"powermode", "1"}}; }, "lowpower", "On", Status::Warn},
+        {"power mode automatic", [](Readings &r) { r.power = {{"powermode", "0"}}; }, "lowpower", "Off", Status::Pass},
+        {"power mode high", [](Readings &r) { r.power = {{"powermode", "2"}}; }, "lowpower", "Off", Status::Pass},
+        {"low power mode wins over power mode",
+         [](Readings &r) {
+             r.power = {{"lowpowermode", "0"}, {"powermode", "1"}};
+         },
+         "lowpower", "Off", Status::Pass},
         {"no low power setting",
          [](Readings &r) {
              r.hasLowPowerMode = false;

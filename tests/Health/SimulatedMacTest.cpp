@@ -62,6 +62,7 @@ TEST(HealthOnSimulatedMac, ToolStatesReachTheItems)
     mac.updateState("diskutil", [](QJsonObject &s) {
         s["volumes"] = QJsonObject{{"/", QJsonObject{{"totalBytes", 494.4e9}, {"availableBytes", 30e9}}}};
     });
+    // Unplugged, with Low Power Mode on battery.
     mac.updateState("pmset", [](QJsonObject &s) {
         QJsonObject profiles = s["profiles"].toObject();
         QJsonArray battery = profiles["Battery Power"].toArray();
@@ -70,6 +71,7 @@ TEST(HealthOnSimulatedMac, ToolStatesReachTheItems)
                 battery[i] = QJsonArray{"lowpowermode", "1"};
         profiles["Battery Power"] = battery;
         s["profiles"] = profiles;
+        s["source"] = "Battery Power";
     });
     mac.setState("thermal", QJsonObject{{"state", "serious"}});
     HealthReport report = runHealth(0);
@@ -86,6 +88,45 @@ TEST(HealthOnSimulatedMac, ToolStatesReachTheItems)
     report = runHealth();
     EXPECT_FALSE(findItem(report, "smart"));
     EXPECT_FALSE(findItem(report, "disk"));
+}
+
+TEST(HealthOnSimulatedMac, LowPowerModeOfAMacWithPowerModes)
+{
+    // A Pro model with High Power Mode lists powermode (0 automatic, 1 low, 2 high) instead.
+    SimMac mac;
+    const auto powerMode = [&](const char *value) {
+        mac.updateState("pmset", [&](QJsonObject &s) {
+            QJsonObject profiles = s["profiles"].toObject();
+            for (const QString source : {"AC Power", "Battery Power"}) {
+                QJsonArray list = profiles[source].toArray();
+                for (qsizetype i = 0; i < list.size(); ++i)
+                    if (list[i][0].toString() == "lowpowermode" || list[i][0].toString() == "powermode")
+                        list[i] = QJsonArray{"powermode", value};
+                profiles[source] = list;
+            }
+            s["profiles"] = profiles;
+        });
+    };
+    for (const auto &[value, detail] : {std::pair{"1", "On"}, std::pair{"0", "Off"}, std::pair{"2", "Off"}}) {
+        powerMode(value);
+        const std::optional<HealthItem> item = findItem(runHealth(), "lowpower");
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->detail, detail) << value;
+        EXPECT_TRUE(item->fix);
+    }
+}
+
+TEST(HealthOnSimulatedMac, IntelLaptopOnItsCharger)
+{
+    SimMac mac("intel-laptop");
+    const HealthReport report = runHealth();
+    EXPECT_EQ(itemIds(report), QStringList({"disk", "smart", "thermal", "memory", "uptime", "gatekeeper", "sip",
+                                            "display-1", "battery", "lowpower"}));
+    EXPECT_EQ(findItem(report, "display-1")->title, "Built-in Retina Display refresh rate");
+    EXPECT_EQ(findItem(report, "battery")->detail, "87% of original capacity · 412 cycles · Normal");
+    EXPECT_EQ(findItem(report, "lowpower")->detail, "Off");
+    EXPECT_EQ(findItem(report, "thermal")->detail, "Cool, no limits · CPU 72 °C · GPU 61 °C");
+    EXPECT_EQ(report.problems().size(), 0);
 }
 
 TEST(HealthOnSimulatedMac, DesktopWithoutBatteryOrLowPowerMode)

@@ -2,6 +2,7 @@
 #include "Monitor/SystemSampler.h"
 #include "support/SimMac.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -21,6 +22,17 @@ TEST(SamplerReaders, ProcessListing)
     EXPECT_EQ(SystemSampler::parseProcesses(listing),
               (QList<ProcessLoad>{{"WindowServer", 38.6}, {"Google Chrome Helper (GPU)", 12.5},
                                   {"kernel_task", 102.4}, {"ps", 5.0}}));
+}
+
+TEST(SamplerReaders, ProcessListingWithACommaDecimalSeparator)
+{
+    // `ps -Aceo pcpu=,comm= -r` under a locale that writes decimals with a comma.
+    const QString listing = QStringLiteral(" 97,3 Starfall Tactics\n"
+                                           "102,4 WindowServer\n"
+                                           "  0,0 launchd\n"
+                                           "1,2,3 odd\n");
+    EXPECT_EQ(SystemSampler::parseProcesses(listing),
+              (QList<ProcessLoad>{{"Starfall Tactics", 97.3}, {"WindowServer", 102.4}, {"launchd", 0.0}}));
 }
 
 TEST(SamplerReaders, GpuAndPingOutput)
@@ -141,6 +153,39 @@ TEST(MacSimPs, ListsThisMachinesProcessesBusiestFirst)
 
     EXPECT_EQ(mac.tool("ps", {"-Aceo", "pcpu,comm"}).out.section('\n', 0, 0), "%CPU COMM");
     EXPECT_EQ(mac.tool("ps", {"-o", "nosuch="}).status, 1);
+}
+
+TEST(MacSimPs, RootOwnsTheFirstProcessAndTheKernelThreads)
+{
+    SimMac mac;
+    QProcess child;
+    child.start("/bin/sleep", {"30"});
+    ASSERT_TRUE(child.waitForStarted());
+    const qint64 childPid = child.processId();
+    const ShellResult r = mac.tool("ps", {"-axo", "pid=,uid=,comm="});
+    child.kill();
+    child.waitForFinished();
+    ASSERT_EQ(r.status, 0);
+    QMap<qint64, qint64> owners;
+    for (const QString &line : r.out.split('\n')) {
+        const QStringList f = line.simplified().split(' ');
+        if (f.size() >= 3)
+            owners.insert(f[0].toLongLong(), f[1].toLongLong());
+    }
+    EXPECT_EQ(owners.value(1, -1), 0);
+    // Whoever runs the tests (root on CI), what they start is the simulated user's.
+    EXPECT_EQ(owners.value(childPid, -1), 501);
+    // The kernel's threads: PF_KTHREAD in the flags of /proc/<pid>/stat.
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (f.size() > 6 && (f[6].toULongLong() & 0x00200000) && owners.contains(entry.toLongLong())) {
+            EXPECT_EQ(owners.value(entry.toLongLong()), 0) << entry.toStdString();
+        }
+    }
 }
 
 TEST(SamplerReaders, TopProcessesLeaveOutTheListing)

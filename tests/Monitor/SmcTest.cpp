@@ -216,7 +216,7 @@ TEST(Sensors, SimulatedMacsHaveTheirOwnTables)
 {
     struct Case { const char *machine; double cpu; double gpu; int fans; double watts; };
     for (const Case &c : {Case{"laptop", 57.9, 49.2, 2, 14.8}, Case{"intel-desktop", 62.0, 54.0, 1, 95.5},
-                          Case{"silicon-desktop", 46.3, 42.5, 2, 38.6}}) {
+                          Case{"silicon-desktop", 46.3, 42.5, 2, 38.6}, Case{"intel-laptop", 72.0, 61.0, 2, 47.5}}) {
         SimMac mac(c.machine);
         SMC smc(SmcUserClient::forSystem());
         const SensorReading r = Sensors::read(smc);

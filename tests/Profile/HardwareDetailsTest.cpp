@@ -43,6 +43,8 @@ TEST(HardwareDetails, ReadsEachMachine)
         {"intel-desktop", "AMD Radeon Pro 5500 XT", "8 GB", {}, {"16 GB", "16 GB"}, "2667 MHz", "DDR4", 8, 3.8,
          "23G93", {}},
         {"silicon-desktop", "Apple M2 Max", {}, 30, {}, {}, "LPDDR5", 12, {}, "23F79", false},
+        // Integrated and discrete graphics: the discrete card, with its own memory.
+        {"intel-laptop", "AMD Radeon Pro 5500M", "4 GB", {}, {"8 GB", "8 GB"}, "2667 MHz", "DDR4", 6, 2.6, "23G93", {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.machine.toStdString());
@@ -79,6 +81,75 @@ TEST(HardwareDetails, LabelledValues)
     };
     for (const Case &c : cases)
         EXPECT_EQ(HardwareDetails::value(c.report, c.label), c.value) << c.report.toStdString();
+}
+
+TEST(HardwareDetails, GraphicsComeFromOneProcessor)
+{
+    const QString integrated = "    Intel UHD Graphics 630:\n\n"
+                               "      Chipset Model: Intel UHD Graphics 630\n"
+                               "      Type: GPU\n"
+                               "      Bus: Built-In\n"
+                               "      VRAM (Dynamic, Max): 1536 MB\n"
+                               "      Vendor: Intel\n"
+                               "      Device ID: 0x3e9b\n"
+                               "      Revision ID: 0x0002\n"
+                               "      Automatic Graphics Switching: Supported\n"
+                               "      gMux Version: 5.0.0\n"
+                               "      Metal Support: Metal 3\n"
+                               "      Displays:\n"
+                               "        Color LCD:\n"
+                               "          Display Type: Built-In Retina LCD\n"
+                               "          Resolution: 3072 x 1920 Retina\n"
+                               "          Framebuffer Depth: 24-Bit Color (ARGB8888)\n"
+                               "          Main Display: Yes\n\n";
+    const QString discrete = "    AMD Radeon Pro 5500M:\n\n"
+                             "      Chipset Model: AMD Radeon Pro 5500M\n"
+                             "      Type: GPU\n"
+                             "      Bus: PCIe\n"
+                             "      PCIe Lane Width: x16\n"
+                             "      VRAM (Total): 8 GB\n"
+                             "      Vendor: AMD (0x1002)\n"
+                             "      Device ID: 0x7340\n"
+                             "      Revision ID: 0x0040\n"
+                             "      ROM Revision: 113-D3220E-190\n"
+                             "      Automatic Graphics Switching: Supported\n"
+                             "      gMux Version: 5.0.0\n"
+                             "      Metal Support: Metal 2\n\n";
+    const QString silicon = "    Apple M2 Pro:\n\n"
+                            "      Chipset Model: Apple M2 Pro\n"
+                            "      Type: GPU\n"
+                            "      Bus: Built-In\n"
+                            "      Total Number of Cores: 19\n"
+                            "      Vendor: Apple (0x106b)\n"
+                            "      Metal Support: Metal 3\n\n";
+    struct Case
+    {
+        const char *what;
+        QString report;
+        QString name;
+        std::optional<QString> vram;
+        std::optional<QString> metal;
+        std::optional<int> cores;
+    };
+    const QString title = "Graphics/Displays:\n\n";
+    const QList<Case> cases = {
+        {"dual GPU laptop", title + integrated + discrete, "AMD Radeon Pro 5500M", "8 GB", "Metal 2", {}},
+        {"discrete listed first", title + discrete + integrated, "AMD Radeon Pro 5500M", "8 GB", "Metal 2", {}},
+        {"integrated only", title + integrated, "Intel UHD Graphics 630", "1536 MB", "Metal 3", {}},
+        {"Apple silicon", title + silicon, "Apple M2 Pro", {}, "Metal 3", 19},
+        // Without the names of the processors the report is read as one.
+        {"no processor names", "Chipset Model: X\nVRAM (Total): 2 GB\n", "X", "2 GB", {}, {}},
+        {"empty report", "", "Unknown GPU", {}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HardwareDetails d;
+        d.readGraphics(c.report);
+        EXPECT_EQ(d.gpuName, c.name);
+        EXPECT_EQ(d.vram, c.vram);
+        EXPECT_EQ(d.metal, c.metal);
+        EXPECT_EQ(d.gpuCores, c.cores);
+    }
 }
 
 TEST(HardwareDetails, MemoryReportKeepsFilledSlotsAndFirstSpeed)

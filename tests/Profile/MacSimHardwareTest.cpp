@@ -26,6 +26,11 @@ TEST(MacSimHardware, ToolsAnswerAsOnEachMachine)
          "arch: posix_spawnp: /usr/bin/true: Bad CPU type in executable"},
         {"intel-desktop", "ioreg", {"-r", "-c", "AppleSmartBattery", "-a"}, 0, "", ""},
         {"silicon-desktop", "system_profiler", {"SPNoSuchDataType"}, 0, "", ""},
+        {"intel-laptop", "arch", {"-x86_64", "/usr/bin/true"}, 0, "", ""},
+        {"intel-laptop", "sysctl", {"-n", "hw.model", "hw.cpufrequency", "hw.nperflevels"}, 0,
+         "MacBookPro16,1\n2600000000\n1", ""},
+        {"intel-laptop", "pmset", {"-g", "batt"}, 0,
+         "Now drawing from 'AC Power'\n -InternalBattery-0 (id=21823587)\t100%; charged; 0:00 remaining present: true", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.machine + " " + c.tool + " " + c.args.join(' ')).toStdString());
@@ -70,4 +75,19 @@ TEST(MacSimHardware, ReportsUseTheIndentedLayout)
                                   "          UI Looks like: 2560 x 1440 @ 60.00Hz\n          Main Display: Yes\n"));
     EXPECT_EQ(studio.tool("system_profiler", {"SPMemoryDataType"}).out,
               "Memory:\n\n      Memory: 32 GB\n      Type: LPDDR5\n      Manufacturer: Hynix");
+
+    // Two graphics processors: the integrated one, driving the panel, before the discrete card.
+    SimMac laptop("intel-laptop");
+    const QString dual = laptop.tool("system_profiler", {"SPDisplaysDataType"}).out;
+    EXPECT_TRUE(dual.startsWith("Graphics/Displays:\n\n    Intel UHD Graphics 630:\n\n"
+                                "      Chipset Model: Intel UHD Graphics 630\n      Type: GPU\n      Bus: Built-In\n"
+                                "      VRAM (Dynamic, Max): 1536 MB\n      Vendor: Intel\n"));
+    EXPECT_TRUE(dual.contains("          Resolution: 3072 x 1920 Retina\n"
+                              "          Framebuffer Depth: 24-Bit Color (ARGB8888)\n          Main Display: Yes\n"));
+    EXPECT_TRUE(dual.contains("\n\n    AMD Radeon Pro 5500M:\n\n      Chipset Model: AMD Radeon Pro 5500M\n"
+                              "      Type: GPU\n      Bus: PCIe\n      PCIe Lane Width: x16\n      VRAM (Total): 4 GB\n"));
+    EXPECT_EQ(dual.count("      Automatic Graphics Switching: Supported\n      gMux Version: 5.0.0\n"), 2);
+    EXPECT_EQ(dual.indexOf("      Displays:"), dual.lastIndexOf("      Displays:"));
+    EXPECT_LT(dual.indexOf("      Displays:"), dual.indexOf("AMD Radeon Pro 5500M:"));
+    EXPECT_TRUE(laptop.tool("system_profiler", {"SPMemoryDataType"}).out.contains("      Upgradeable Memory: No\n"));
 }

@@ -2,6 +2,7 @@
 #include "support/SimMac.h"
 #include "Sysctl.h"
 
+#include "System/PowerSettings.h"
 #include "System/SystemProfile.h"
 
 #include <QFile>
@@ -25,6 +26,9 @@ TEST(SystemProfile, DetectsEachMachine)
          {"autorestart", "womp"}},
         {"silicon-desktop", {"Mac14,13", "Apple M2 Max", 12, 32, "macOS 14.5.0", false, true, {}, 8, 4},
          {"sleep", "powernap"}},
+        {"intel-laptop",
+         {"MacBookPro16,1", "Intel(R) Core(TM) i7-9750H CPU @ 2.60GHz", 12, 16, "macOS 14.6.1", true, false, {}, {}, {}},
+         {"gpuswitch", "lessbright", "lowpowermode", "autopoweroff", "standbydelaylow"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.machine.toStdString());
@@ -53,11 +57,11 @@ TEST(SystemProfile, EachProbeRunsOnceInItsOrder)
         runs << line.join(' ');
     }
     EXPECT_EQ(runs, QStringList({"sw_vers -productVersion", "sysctl -n hw.logicalcpu hw.activecpu hw.memsize",
-                                 "sysctl -n hw.nperflevels", "sysctl -n hw.model",
+                                 "sysctl -n hw.optional.arm64", "sysctl -n hw.nperflevels", "sysctl -n hw.model",
                                  "sysctl -n machdep.cpu.brand_string", "pmset -g batt", "sysctl -n hw.optional.arm64",
-                                 "pmset -g", "sysctl -n hw.perflevel0.logicalcpu",
+                                 "pmset -g custom", "sysctl -n hw.perflevel0.logicalcpu",
                                  "sysctl -n hw.perflevel1.logicalcpu"}));
-    // The host's version and sizes are read once per simulated Mac.
+    // The host's version, sizes and architecture are read once per simulated Mac.
     mac.clearLog();
     SystemProfile::detect();
     EXPECT_EQ(mac.runsOf("sw_vers").size(), 0);
@@ -115,6 +119,61 @@ TEST(SystemProfile, ProbesThatGiveNothingKeepTheirFallbacks)
         SimMac mac;
         c.spoil(mac);
         c.check(SystemProfile::detect());
+    }
+}
+
+TEST(PowerSettings, NamesOfEveryPowerSource)
+{
+    // A laptop on its charger: `pmset -g` shows only the AC settings.
+    const QString inUse = "System-wide power settings:\nCurrently in use:\n"
+                          " standby              1\n Sleep On Power Button 1\n"
+                          " hibernatefile        /var/vm/sleepimage\n powernap             1\n"
+                          " sleep                1 (sleep prevented by sharingd, powerd)\n"
+                          " displaysleep         10\n lowpowermode         0\n womp                 1\n";
+    const QString laptop = "Battery Power:\n Sleep On Power Button 1\n standby              1\n"
+                           " powernap             0\n sleep                1\n displaysleep         2\n"
+                           " lowpowermode         0\n lessbright           1\n womp                 0\n"
+                           "AC Power:\n Sleep On Power Button 1\n standby              1\n"
+                           " powernap             1\n sleep                1\n displaysleep         10\n"
+                           " lowpowermode         0\n womp                 1\n";
+    const QString desktop = "AC Power:\n Sleep On Power Button 1\n womp                 1\n standby              0\n"
+                            " hibernatemode        0\n hibernatefile        /var/vm/sleepimage\n"
+                            " displaysleep         10\n sleep                0\n";
+    struct Case
+    {
+        const char *what;
+        QString custom;
+        QString current;
+        QSet<QString> names;
+    };
+    const QList<Case> cases = {
+        {"laptop on AC: battery-only settings count",
+         laptop, inUse, {"standby", "powernap", "sleep", "displaysleep", "lowpowermode", "lessbright", "womp"}},
+        {"desktop: AC only", desktop, inUse, {"womp", "standby", "hibernatemode", "displaysleep", "sleep"}},
+        {"custom lists nothing: the settings in use",
+         "", inUse, {"standby", "powernap", "sleep", "displaysleep", "lowpowermode", "womp"}},
+        {"nothing at all", "", "", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PowerSettings::namesFrom(c.custom, c.current), c.names) << c.what;
+
+    EXPECT_EQ(PowerSettings::lowPowerModeSetting({"lowpowermode", "powermode"}), "lowpowermode");
+    EXPECT_EQ(PowerSettings::lowPowerModeSetting({"powermode", "sleep"}), "powermode");
+    EXPECT_EQ(PowerSettings::lowPowerModeSetting({"sleep"}), "");
+}
+
+TEST(SystemProfile, BatteryOnlySettingsOnEitherPowerSource)
+{
+    for (const char *source : {"AC Power", "Battery Power"}) {
+        SCOPED_TRACE(source);
+        SimMac mac;
+        mac.updateState("pmset", [&](QJsonObject &s) { s.insert("source", source); });
+        const bool onBattery = QString(source) == "Battery Power";
+        EXPECT_EQ(PowerSettings::current().contains("lessbright"), onBattery);
+        const SystemProfile p = SystemProfile::detect();
+        EXPECT_TRUE(p.pmsetKeys.contains("lessbright"));
+        EXPECT_EQ(p.unfitReason(QStringList{"laptop", "pmset:lessbright"}), std::nullopt);
+        EXPECT_EQ(p.unfitReason(QStringList{"pmset:gpuswitch"}), "This Mac has no gpuswitch power setting.");
     }
 }
 

@@ -79,12 +79,29 @@ TEST(MacSimPmset, CurrentSettingsAndRootOnlyChanges)
     r = mac.tool("pmset", {"-a", "displaysleep", "30"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "'/usr/bin/pmset' must be run as root...");
+    // The laptop is on its charger: a battery-only change shows only in the battery's block.
     EXPECT_EQ(mac.tool("pmset", {"-b", "displaysleep", "30"}, true).status, 0);
-    EXPECT_TRUE(mac.tool("pmset", {"-g"}).out.contains("\n displaysleep         30\n"));
-    EXPECT_TRUE(mac.tool("pmset", {"-g", "custom"}).out.contains("AC Power:"));
+    EXPECT_FALSE(mac.tool("pmset", {"-g"}).out.contains("\n displaysleep         30\n"));
+    EXPECT_EQ(mac.tool("pmset", {"-c", "displaysleep", "25"}, true).status, 0);
+    r = mac.tool("pmset", {"-g"});
+    EXPECT_TRUE(r.out.contains("\n displaysleep         25\n"));
+    EXPECT_FALSE(r.out.contains("lessbright"));
+    r = mac.tool("pmset", {"-g", "custom"});
+    EXPECT_TRUE(r.out.startsWith("Battery Power:\n"));
+    const QString battery = r.out.section("AC Power:", 0, 0);
+    EXPECT_TRUE(battery.contains("\n displaysleep         30\n"));
+    EXPECT_TRUE(battery.contains("\n lessbright           1\n"));
+    EXPECT_FALSE(r.out.section("AC Power:", 1).contains("lessbright"));
 
     r = mac.tool("pmset", {"-g", "batt"});
-    EXPECT_EQ(r.out, "Now drawing from 'Battery Power'\n -InternalBattery-0 (id=21823587)\t76%; discharging; 4:12 remaining present: true");
+    EXPECT_EQ(r.out, "Now drawing from 'AC Power'\n -InternalBattery-0 (id=21823587)\t100%; charged; 0:00 remaining present: true");
+    mac.updateState("pmset", [](QJsonObject &s) {
+        s.insert("source", "Battery Power");
+        s.insert("battery", QJsonObject{{"percent", 76}, {"state", "discharging"}, {"remaining", "4:12 remaining"}});
+    });
+    EXPECT_TRUE(mac.tool("pmset", {"-g"}).out.contains("\n lessbright           1"));
+    EXPECT_EQ(mac.tool("pmset", {"-g", "batt"}).out,
+              "Now drawing from 'Battery Power'\n -InternalBattery-0 (id=21823587)\t76%; discharging; 4:12 remaining present: true");
 }
 
 TEST(MacSimPmset, DesktopPrintsOnlyTheSource)

@@ -170,15 +170,15 @@ TEST(Actions, PmsetListingAndCommands)
 TEST(Actions, PmsetAndSysctlReadTheSimulatedMac)
 {
     SimMac mac;
-    const ActionPtr sleep = action("{type: 'pmset', setting: 'displaysleep', value: 2}");
-    EXPECT_TRUE(sleep->isApplied()); // the laptop runs on battery, where the display sleeps after 2 minutes
-    EXPECT_EQ(sleep->capture(), "2");
+    const ActionPtr sleep = action("{type: 'pmset', setting: 'displaysleep', value: 10}");
+    EXPECT_TRUE(sleep->isApplied()); // the laptop runs on its charger, where the display sleeps after 10 minutes
+    EXPECT_EQ(sleep->capture(), "10");
     EXPECT_EQ(action("{type: 'pmset', setting: 'nosuchsetting', value: 1}")->capture(), std::nullopt);
     EXPECT_EQ(PmsetAction::current().value("lowpowermode"), "0");
     // Scoped actions read their own power source, whatever the Mac runs on now.
-    const ActionPtr charger = action("{type: 'pmset', setting: 'displaysleep', value: 10, scope: '-c'}");
-    EXPECT_TRUE(charger->isApplied());
-    EXPECT_EQ(charger->capture(), "10");
+    const ActionPtr battery = action("{type: 'pmset', setting: 'displaysleep', value: 2, scope: '-b'}");
+    EXPECT_TRUE(battery->isApplied());
+    EXPECT_EQ(battery->capture(), "2");
     EXPECT_EQ(action("{type: 'pmset', setting: 'lessbright', value: 1, scope: '-c'}")->capture(), std::nullopt);
     EXPECT_EQ(action("{type: 'pmset', setting: 'lessbright', value: 1, scope: '-b'}")->capture(), "1");
 

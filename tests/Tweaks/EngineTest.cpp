@@ -83,7 +83,7 @@ TEST_F(Engine, ApprovedAdministratorTweaksShareOnePrompt)
     EXPECT_TRUE(engine->isApplied(*t("files")));
     EXPECT_TRUE(engine->isApplied(*t("nap")));
     EXPECT_EQ(saved("files"), BackupStore::States{"245760"});
-    EXPECT_EQ(saved("nap"), BackupStore::States{"0"}); // on battery Power Nap is off already
+    EXPECT_EQ(saved("nap"), BackupStore::States{"1"}); // on the charger Power Nap is on
 
     EXPECT_TRUE(engine->revert({t("files"), t("nap")}).isEmpty());
     EXPECT_EQ(prompts(), 2);

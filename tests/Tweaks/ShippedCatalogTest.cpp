@@ -1,7 +1,8 @@
+#include "support/QtPrinters.h"
 #include "support/SimMac.h"
 #include "Tweaks/Catalog.h"
 #include "Tweaks/CatalogError.h"
-#include "Tweaks/PmsetAction.h"
+#include "System/PowerSettings.h"
 #include "Tweaks/TweakEngine.h"
 
 #include <QSet>
@@ -53,8 +54,8 @@ TEST(ShippedCatalog, IsWellFormedData)
         EXPECT_TRUE(categories.contains(c)) << c;
 }
 
-// One case per shipped tweak, each on a fresh simulated Mac.
-class ShippedTweak : public ::testing::TestWithParam<QString>
+// One case per shipped tweak and laptop, each on a fresh simulated Mac.
+class ShippedTweak : public ::testing::TestWithParam<std::tuple<QString, QString>>
 {
 public:
     static QStringList ids()
@@ -73,10 +74,11 @@ public:
 
 TEST_P(ShippedTweak, AppliesAndRevertsOnAFreshMac)
 {
-    SimMac mac;
+    const auto &[machine, id] = GetParam();
+    SimMac mac(machine);
     qunsetenv("ZORVEK_CATALOG");
     TweakEngine engine;
-    const TweakPtr t = engine.find(GetParam());
+    const TweakPtr t = engine.find(id);
     ASSERT_TRUE(t);
     const BackupStore::States before = TweakEngine::capture(*t);
     const bool wasApplied = engine.isApplied(*t);
@@ -102,22 +104,28 @@ TEST_P(ShippedTweak, AppliesAndRevertsOnAFreshMac)
     EXPECT_EQ(history[1].kind, "Applied");
 }
 
-INSTANTIATE_TEST_SUITE_P(Catalog, ShippedTweak, ::testing::ValuesIn(ShippedTweak::ids()),
-                         [](const ::testing::TestParamInfo<QString> &info) {
-                             QString name = info.param;
+INSTANTIATE_TEST_SUITE_P(Catalog, ShippedTweak,
+                         ::testing::Combine(::testing::Values(QStringLiteral("laptop"), QStringLiteral("intel-laptop")),
+                                            ::testing::ValuesIn(ShippedTweak::ids())),
+                         [](const ::testing::TestParamInfo<std::tuple<QString, QString>> &info) {
+                             QString name = std::get<0>(info.param) + QLatin1Char('_') + std::get<1>(info.param);
                              name.replace(QLatin1Char('-'), QLatin1Char('_'));
                              return name.toStdString();
                          });
 
 // The whole catalog as the program's "apply all that fit" would send it: one batch
-// on a desktop, one password prompt, each restart once, and back again.
-TEST(ShippedCatalog, EveryTweakThatFitsADesktopAppliesAndRevertsInOneBatch)
+// on an Intel Mac, one password prompt, each restart once, and back again.
+class FittingTweaks : public ::testing::TestWithParam<QString>
 {
-    SimMac mac("intel-desktop");
+};
+
+TEST_P(FittingTweaks, ApplyAndRevertInOneBatch)
+{
+    SimMac mac(GetParam());
     qunsetenv("ZORVEK_CATALOG");
     TweakEngine engine;
     const QJsonObject machine = mac.state("machine");
-    const QMap<QString, QString> power = PmsetAction::current();
+    const QSet<QString> power = PowerSettings::names();
     const auto fits = [&](const QString &tag) {
         if (tag.startsWith("pmset:"))
             return power.contains(tag.mid(6));
@@ -137,7 +145,14 @@ TEST(ShippedCatalog, EveryTweakThatFitsADesktopAppliesAndRevertsInOneBatch)
         }
     }
     ASSERT_GE(batch.size(), 40);
-    EXPECT_TRUE(std::any_of(batch.cbegin(), batch.cend(), [](const TweakPtr &t) { return t->id() == "auto-power-off-off"; }));
+    const auto inBatch = [&](const QString &id) {
+        return std::any_of(batch.cbegin(), batch.cend(), [&](const TweakPtr &t) { return t->id() == id; });
+    };
+    EXPECT_TRUE(inBatch("auto-power-off-off"));
+    if (machine.value("laptop").toBool()) {
+        for (const char *id : {"gpu-discrete", "battery-low-power", "battery-full-brightness"})
+            EXPECT_TRUE(inBatch(id)) << id;
+    }
 
     mac.clearLog();
     const auto applied = engine.apply(batch);
@@ -155,3 +170,9 @@ TEST(ShippedCatalog, EveryTweakThatFitsADesktopAppliesAndRevertsInOneBatch)
     EXPECT_TRUE(engine.backups().entries().isEmpty());
     EXPECT_EQ(engine.history().entries().size(), 2 * batch.size());
 }
+
+INSTANTIATE_TEST_SUITE_P(Catalog, FittingTweaks, ::testing::Values(QStringLiteral("intel-desktop"), QStringLiteral("intel-laptop")),
+                         [](const ::testing::TestParamInfo<QString> &info) {
+                             return info.param == QLatin1String("intel-desktop") ? std::string("IntelDesktop")
+                                                                                  : std::string("IntelLaptop");
+                         });
