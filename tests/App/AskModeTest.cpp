@@ -30,14 +30,6 @@ struct Outcome
     QStringList lines;
 };
 
-QJsonObject call(const QString &id, const QString &name, const QJsonObject &arguments)
-{
-    return {{"id", id},
-            {"type", "function"},
-            {"function", QJsonObject{{"name", name},
-                                     {"arguments", QString::fromUtf8(QJsonDocument(arguments).toJson())}}}};
-}
-
 class AskMode : public ::testing::Test
 {
 protected:
@@ -81,9 +73,9 @@ protected:
 TEST_F(AskMode, PrintsTheServiceTheAnswerAndItsSuggestions)
 {
     AIServerDouble server;
-    server.on(kShared, Reply::toolCalls({call("c1", "suggest_tweaks", {{"tweak_ids", QJsonArray{"hud"}}}),
-                                         call("c2", "suggest_action", {{"action", "check_health"}}),
-                                         call("c3", "open_page", {{"page", "Health"}, {"label", "Open\x1b]0;owned\x07 Health"}})}));
+    server.on(kShared, Reply::toolCalls({toolCall("c1", "suggest_tweaks", {{"tweak_ids", QJsonArray{"hud"}}}),
+                                         toolCall("c2", "suggest_action", {{"action", "check_health"}}),
+                                         toolCall("c3", "open_page", {{"page", "Health"}, {"label", "Open\x1b]0;owned\x07 Health"}})}));
     server.on(kShared, Reply::chat("Frame times look fine.\r\nTry \x1b[31mthis\x1b[0m:\tthe HUD.\x07\u009b"));
     const Outcome r = ask({"--ask", "How do my games run?"}, server.url());
     EXPECT_EQ(r.status, 0);

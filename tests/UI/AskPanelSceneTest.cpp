@@ -2,12 +2,8 @@
 // simulated Mac, with every AI service pointed at a loopback double.
 #include "ShellScene.h"
 
-#include "AIServerDouble.h"
+#include "AskServices.h"
 #include "AskZorModel.h"
-#include "MemorySecretStore.h"
-
-#include "Assistant/AISettings.h"
-#include "Assistant/Keychain.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,35 +20,7 @@ const QByteArray kCatalog = R"([
    actions: [{type: 'defaults', domain: 'com.apple.dock', key: 'autohide', value: true}]},
 ])";
 
-const QString kShared = QStringLiteral("/shared/openai/v1/chat/completions");
-
-// Keys in memory and the AI services on a loopback double, for one test; made
-// after the scene, whose application object the double needs.
-struct AskServices
-{
-    MemorySecretStore keys;
-    AIServerDouble server;
-
-    AskServices()
-    {
-        Keychain::setStore(&keys);
-        AISettings::clearCache();
-        qputenv("ZORVEK_AI_TEST_SERVER", server.url().toUtf8());
-    }
-    ~AskServices()
-    {
-        Keychain::setStore(nullptr);
-        qunsetenv("ZORVEK_AI_TEST_SERVER");
-    }
-};
-
-QJsonObject call(const QString &id, const QString &name, const QJsonObject &arguments)
-{
-    return {{"id", id},
-            {"type", "function"},
-            {"function", QJsonObject{{"name", name},
-                                     {"arguments", QString::fromUtf8(QJsonDocument(arguments).toJson())}}}};
-}
+const QString kShared = AskServices::sharedPath();
 
 QString text(ShellScene &s, const QString &path)
 {
@@ -180,7 +148,7 @@ TEST(AskPanel, ASuggestionButtonAppliesItsTweak)
 {
     ShellScene s(kCatalog);
     AskServices ai;
-    ai.server.on(kShared, Reply::toolCalls({call("c1", "suggest_tweaks",
+    ai.server.on(kShared, Reply::toolCalls({toolCall("c1", "suggest_tweaks",
                                                  {{"tweak_ids", QJsonArray{"dock"}}, {"reason", "More room."}})}));
     ai.server.on(kShared, Reply::chat("Hide the Dock for more room."));
     ASSERT_TRUE(openPanel(s));

@@ -4,12 +4,9 @@
 #include "Theme.h"
 #include "ZorFont.h"
 
-#include "AIServerDouble.h"
+#include "AskServices.h"
 #include "AskZorModel.h"
-#include "MemorySecretStore.h"
 
-#include "Assistant/AISettings.h"
-#include "Assistant/Keychain.h"
 #include "Assistant/ZorMemory.h"
 
 #include <QDir>
@@ -23,15 +20,7 @@ using Reply = AIServerDouble::Reply;
 
 namespace {
 
-const QString kShared = QStringLiteral("/shared/openai/v1/chat/completions");
-
-QJsonObject call(const QString &id, const QString &name, const QJsonObject &arguments)
-{
-    return {{"id", id},
-            {"type", "function"},
-            {"function", QJsonObject{{"name", name},
-                                     {"arguments", QString::fromUtf8(QJsonDocument(arguments).toJson())}}}};
-}
+const QString kShared = AskServices::sharedPath();
 
 QImage take(ShellScene &s, const QString &name)
 {
@@ -62,17 +51,15 @@ TEST(AskRender, TheConversationAndTheSettings)
     });
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run: other platforms drop the glows";
     ZorFont::registerFrom(QStringLiteral(ZORVEK_SOURCE_DIR "/Resources/Fonts"));
-    MemorySecretStore keys;
-    Keychain::setStore(&keys);
-    AISettings::clearCache();
-    AIServerDouble server;
-    qputenv("ZORVEK_AI_TEST_SERVER", server.url().toUtf8());
+    AskServices ai;
+    MemorySecretStore &keys = ai.keys;
+    AIServerDouble &server = ai.server;
 
-    server.on(kShared, Reply::toolCalls({call("c1", "suggest_tweaks",
+    server.on(kShared, Reply::toolCalls({toolCall("c1", "suggest_tweaks",
                                               {{"tweak_ids", QJsonArray{"mouse-acceleration-off", "metal-hud"}},
                                                {"reason", "Steadier aim and a frame-rate overlay."}}),
-                                         call("c2", "suggest_action", {{"action", "check_health"}}),
-                                         call("c3", "open_page", {{"page", "Input"}, {"label", "Open Input tweaks"}})}));
+                                         toolCall("c2", "suggest_action", {{"action", "check_health"}}),
+                                         toolCall("c3", "open_page", {{"page", "Input"}, {"label", "Open Input tweaks"}})}));
     server.on(kShared, Reply::chat("For shooters, turn off mouse acceleration so the pointer moves as far as the "
                                    "mouse does. The Metal HUD shows frame times over the game.\n\n"
                                    "**Bold** and <b>tags</b> stay as typed."));
@@ -114,7 +101,4 @@ TEST(AskRender, TheConversationAndTheSettings)
     zor.setShowSettings(true);
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("askPanel/savedKey-gemini/askFirst") != nullptr; }));
     take(s, "ask-settings");
-
-    Keychain::setStore(nullptr);
-    qunsetenv("ZORVEK_AI_TEST_SERVER");
 }

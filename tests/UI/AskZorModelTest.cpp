@@ -2,12 +2,9 @@
 // every AI service pointed at a loopback double and the keys in memory.
 #include "StoreWorld.h"
 
-#include "AIServerDouble.h"
+#include "AskServices.h"
 #include "AskZorModel.h"
-#include "MemorySecretStore.h"
 
-#include "Assistant/AISettings.h"
-#include "Assistant/Keychain.h"
 #include "Assistant/ZorMemory.h"
 
 #include <QDir>
@@ -40,25 +37,10 @@ const QByteArray kCatalog = R"([
    actions: [{type: 'shell', apply: 'echo nope >&2; exit 3', check: 'false'}]},
 ])";
 
-const QString kShared = QStringLiteral("/shared/openai/v1/chat/completions");
+const QString kShared = AskServices::sharedPath();
 
-QString chatPath(const QString &id)
-{
-    return QUrl(AISettings::route(AISettings::find(id)->chatURL, id)).path();
-}
-
-QString modelsPath(const QString &id)
-{
-    return QUrl(AISettings::route(AISettings::find(id)->modelsURL, id)).path();
-}
-
-QJsonObject call(const QString &id, const QString &name, const QJsonObject &arguments)
-{
-    return {{"id", id},
-            {"type", "function"},
-            {"function", QJsonObject{{"name", name},
-                                     {"arguments", QString::fromUtf8(QJsonDocument(arguments).toJson())}}}};
-}
+constexpr auto chatPath = &AskServices::chatPath;
+constexpr auto modelsPath = &AskServices::modelsPath;
 
 QByteArray delta(const QJsonObject &d)
 {
@@ -74,18 +56,6 @@ QByteArray textDelta(const QString &text)
 class AskZorModelTest : public ::testing::Test
 {
 protected:
-    AskZorModelTest()
-    {
-        Keychain::setStore(&keys);
-        AISettings::clearCache();
-        qputenv("ZORVEK_AI_TEST_SERVER", server.url().toUtf8());
-    }
-    ~AskZorModelTest() override
-    {
-        Keychain::setStore(nullptr);
-        qunsetenv("ZORVEK_AI_TEST_SERVER");
-    }
-
     AskZorModel &zor() { return *world.store().zor(); }
     void storeKey(const QString &id) { keys.put(Keychain::service(), id, QByteArray(24, 'k') + id.toUtf8()); }
     bool answered() { return StoreWorld::waitFor([&] { return !zor().thinking(); }); }
@@ -101,8 +71,9 @@ protected:
     QString greeting() { return "zor: " + ChatMessage::greeting().text; }
 
     StoreWorld world{kCatalog};
-    MemorySecretStore keys;
-    AIServerDouble server;
+    AskServices ai;
+    MemorySecretStore &keys = ai.keys;
+    AIServerDouble &server = ai.server;
 };
 
 } // namespace
@@ -112,7 +83,7 @@ TEST_F(AskZorModelTest, AStreamedAnswerGrowsOneBubbleAndEndsWithItsSuggestions)
     storeKey("groq");
     Reply stream = Reply::sse({textDelta("Fans "), textDelta("are "), textDelta("fine.")});
     stream.eventDelayMs = 80;
-    server.on(chatPath("groq"), Reply::toolCalls({call("c1", "suggest_tweaks", {{"tweak_ids", QJsonArray{"dock"}}})}));
+    server.on(chatPath("groq"), Reply::toolCalls({toolCall("c1", "suggest_tweaks", {{"tweak_ids", QJsonArray{"dock"}}})}));
     server.on(chatPath("groq"), stream);
 
     ChatListModel &rows = *zor().rows();
@@ -253,13 +224,13 @@ TEST_F(AskZorModelTest, SuggestionButtonsApplyShowRunAndOpen)
 {
     world.run({"keys"}, true);
     server.on(kShared, Reply::toolCalls({
-                           call("c1", "suggest_tweaks",
+                           toolCall("c1", "suggest_tweaks",
                                 {{"tweak_ids", QJsonArray{"keys", "desk", "risky", "ask", "loud", "dock", "broken"}}}),
-                           call("c2", "suggest_action", {{"action", "check_health"}}),
-                           call("c3", "suggest_action", {{"action", "apply_recommended"}}),
-                           call("c4", "open_page", {{"page", "Gaming"}}),
-                           call("c5", "open_page", {{"page", "Tweaks"}}),
-                           call("c6", "open_page", {{"page", "Health"}}),
+                           toolCall("c2", "suggest_action", {{"action", "check_health"}}),
+                           toolCall("c3", "suggest_action", {{"action", "apply_recommended"}}),
+                           toolCall("c4", "open_page", {{"page", "Gaming"}}),
+                           toolCall("c5", "open_page", {{"page", "Tweaks"}}),
+                           toolCall("c6", "open_page", {{"page", "Health"}}),
                        }));
     server.on(kShared, Reply::chat("Here you go."));
     zor().send("Make it faster");
