@@ -3,7 +3,7 @@
 // sample made from the sampler's snapshot), the process listing at its start and
 // end, and the look for launched and quit applications once a second. Compare
 // with bench_sampler's ticks.
-#include "BoostModel.h"
+#include "BoostRunner.h"
 
 #include "Boost/BoostSession.h"
 #include "Monitor/SystemSampler.h"
@@ -53,7 +53,7 @@ static void BM_SessionSample(benchmark::State &state)
 {
     const SystemSnapshot snap = snapshot();
     withChildren(state, [&] {
-        benchmark::DoNotOptimize(BoostModel::sample(snap, 2, QStringLiteral("Game"), SystemSampler::topProcesses()));
+        benchmark::DoNotOptimize(BoostRunner::sample(snap, 2, QStringLiteral("Game"), SystemSampler::topProcesses()));
     });
 }
 BENCHMARK(BM_SessionSample)->Unit(benchmark::kMillisecond);
@@ -64,7 +64,7 @@ static void BM_SessionSampleOnly(benchmark::State &state)
     const SystemSnapshot snap = snapshot();
     const QList<ProcessLoad> top = SystemSampler::topProcesses();
     for (auto _ : state)
-        benchmark::DoNotOptimize(BoostModel::sample(snap, 2, QStringLiteral("Game"), top));
+        benchmark::DoNotOptimize(BoostRunner::sample(snap, 2, QStringLiteral("Game"), top));
 }
 BENCHMARK(BM_SessionSampleOnly)->Unit(benchmark::kMicrosecond);
 

@@ -25,6 +25,12 @@ QList<HealthItem> HealthReport::measured() const
     return list;
 }
 
+int HealthReport::measuredCount() const
+{
+    return int(std::count_if(items.begin(), items.end(),
+                             [](const HealthItem &item) { return item.status != HealthItem::Status::NotMeasured; }));
+}
+
 int HealthReport::passed() const
 {
     return int(std::count_if(items.begin(), items.end(),

@@ -11,6 +11,7 @@ struct HealthReport
     Q_GADGET
     Q_PROPERTY(QVariantList items READ itemList)
     Q_PROPERTY(QVariantList problems READ problemList)
+    Q_PROPERTY(int measuredCount READ measuredCount)
     Q_PROPERTY(int passed READ passed)
     Q_PROPERTY(double score READ score)
     Q_PROPERTY(QString verdict READ verdict)
@@ -20,6 +21,7 @@ public:
 
     // The items that were measured, in order.
     QList<HealthItem> measured() const;
+    int measuredCount() const;
     int passed() const;
     // The measured items that warn or fail, in order.
     QList<HealthItem> problems() const;

@@ -1,10 +1,9 @@
 #include "BoostModel.h"
 
-#include "AppModel.h"
+#include "BoostValues.h"
 
 #include "Boost/GameLibrary.h"
 #include "Boost/SessionStore.h"
-#include "Monitor/SystemSampler.h"
 #include "Platform/ApplicationWatcher.h"
 #include "System/AtomicFile.h"
 #include "System/JsonRead.h"
@@ -13,38 +12,35 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
 
-BoostModel::Services BoostModel::Services::system()
-{
-    Services s;
-    s.runningApplications = &Workspace::runningApplications;
-    s.topProcesses = &SystemSampler::topProcesses;
-    return s;
-}
-
-BoostModel::BoostModel(AppModel *app, QObject *parent)
-    : BoostModel(app, Services::system(), parent)
+BoostModel::BoostModel(std::unique_ptr<BoostStore> store, QObject *parent)
+    : BoostModel(std::move(store), Services::system(), parent)
 {
 }
 
-BoostModel::BoostModel(AppModel *app, Services services, QObject *parent)
+BoostModel::BoostModel(std::unique_ptr<BoostStore> store, Services services, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_store(std::move(store))
     , m_services(std::move(services))
     , m_file(Paths::file(QStringLiteral("boost.json")))
     , m_reports(SessionStore::all())
 {
     m_pool.setThreadPriority(QThread::LowPriority);
-    m_reportList = values(m_reports);
+    m_reportList = BoostValues::list(m_reports);
+    m_runner = new BoostRunner(*m_store, m_services, this);
+    connect(m_runner, &BoostRunner::sessionChanged, this, &BoostModel::sessionChanged);
+    connect(m_runner, &BoostRunner::nowChanged, this, &BoostModel::nowChanged);
+    connect(m_runner, &BoostRunner::reportSaved, this, [this] { setReports(SessionStore::all()); });
     load();
     recoverLeftOver();
     rescan();
     m_watcher = new ApplicationWatcher(m_services.runningApplications, m_services.watchMs, this);
     connect(m_watcher, &ApplicationWatcher::launched, this, &BoostModel::launched);
-    connect(m_watcher, &ApplicationWatcher::terminated, this, &BoostModel::terminated);
+    connect(m_watcher, &ApplicationWatcher::terminated, m_runner, &BoostRunner::terminated);
     m_watcher->start();
 }
 
@@ -100,9 +96,12 @@ void BoostModel::recoverLeftOver()
     if (!state)
         return;
     BoostSession::end(*state);
-    record(QStringLiteral("Boost ended"), state->game,
-           {{QStringLiteral("Left over from last run"), QStringLiteral("%1 apps slowed").arg(state->throttled.size()),
-             QStringLiteral("put back")}});
+    ChangeEntry entry;
+    entry.kind = QStringLiteral("Boost ended");
+    entry.title = state->game;
+    entry.lines = {{QStringLiteral("Left over from last run"),
+                    QStringLiteral("%1 apps slowed").arg(state->throttled.size()), QStringLiteral("put back")}};
+    m_store->record(entry);
 }
 
 // --- Games
@@ -191,6 +190,37 @@ QStringList BoostModel::autoBoost() const
     return paths;
 }
 
+bool BoostModel::isRunning(const QString &path) const
+{
+    const GameEntry *g = gameAt(path);
+    return g && isRunning(*g).has_value();
+}
+
+void BoostModel::boost(const QString &path)
+{
+    if (const GameEntry *g = gameAt(path))
+        boost(GameEntry(*g));
+}
+
+void BoostModel::launched(const Workspace::RunningApplication &app)
+{
+    if (session() || app.bundlePath.isEmpty() || !m_autoBoost.contains(app.bundlePath))
+        return;
+    const auto found = std::find_if(m_games.cbegin(), m_games.cend(),
+                                    [&](const GameEntry &g) { return g.path == app.bundlePath; });
+    if (found == m_games.cend())
+        return;
+    const GameEntry game = *found;
+    QTimer::singleShot(m_services.launchDelayMs, this, [this, game, app] {
+        const QList<Workspace::RunningApplication> now = m_services.runningApplications();
+        const bool quit = std::none_of(now.begin(), now.end(), [&](const Workspace::RunningApplication &a) {
+            return a.pid == app.pid && a.bundlePath == app.bundlePath;
+        });
+        if (!quit)
+            m_runner->start(game, qint32(app.pid), m_options);
+    });
+}
+
 const GameEntry *BoostModel::gameAt(const QString &path) const
 {
     for (const QList<GameEntry> *list : {&m_games, &m_added})
@@ -232,6 +262,18 @@ void BoostModel::setReports(const QList<SessionReport> &reports)
     if (reports == m_reports)
         return;
     m_reports = reports;
-    m_reportList = values(m_reports);
+    m_reportList = BoostValues::list(m_reports);
     emit reportsChanged();
+}
+
+// --- Views' values
+
+QVariantList BoostModel::gameList() const
+{
+    return BoostValues::list(m_games);
+}
+
+QVariant BoostModel::sessionValue() const
+{
+    return session() ? QVariant(BoostValues::map(*session())) : QVariant();
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "BoostRunner.h"
+#include "BoostServices.h"
+#include "BoostStore.h"
+
 #include "Boost/BoostOptions.h"
 #include "Boost/BoostSession.h"
 #include "Boost/GameEntry.h"
 #include "Boost/SessionReport.h"
 #include "Boost/SessionSample.h"
-#include "Monitor/ProcessLoad.h"
-#include "Monitor/SystemSnapshot.h"
 #include "Platform/Workspace.h"
-#include "System/ChangeEntry.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,21 +17,19 @@
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
-#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
+#include <memory>
 #include <optional>
 
-class AppModel;
 class ApplicationWatcher;
 
 // The state behind game boost: the games, the options and the automatic boosts
-// kept in boost.json, and the running session, sampled every 2 s and reported on
-// at its end. At start it undoes a session that a crash left behind. Lives on the
-// main thread; the game scan and each sample's process listing run on a pool of
-// its own and come back queued.
+// kept in boost.json, the session reports, and the running session (its
+// BoostRunner's). At start it undoes a session that a crash left behind. Lives
+// on the main thread; the game scan runs on a pool of its own and comes back
+// queued. Reaches the central store through a BoostStore.
 class BoostModel : public QObject
 {
     Q_OBJECT
@@ -46,29 +45,12 @@ class BoostModel : public QObject
     QML_UNCREATABLE("The store builds the boost model.")
 
 public:
-    // The clock and the machine's processes as the model meets them; tests
-    // replace the intervals and the busy-process reader.
-    struct Services
-    {
-        int tickMs = 1000;        // the running session's ticker
-        int launchDelayMs = 2000; // between a launch and its automatic boost
-        int watchMs = 1000;       // how often launches and quits are looked for
-        std::function<QList<Workspace::RunningApplication>()> runningApplications;
-        std::function<QList<ProcessLoad>()> topProcesses; // runs on the pool
+    using Services = BoostServices;
 
-        static Services system();
-    };
-
-    // Samples a session needs before it ends with a report.
-    static constexpr int kReportSamples = 30;
-
-    // Holds the store without owning it.
-    explicit BoostModel(AppModel *app, QObject *parent = nullptr);
-    BoostModel(AppModel *app, Services services, QObject *parent = nullptr);
-    // Waits for the scans and samples still running.
+    explicit BoostModel(std::unique_ptr<BoostStore> store, QObject *parent = nullptr);
+    BoostModel(std::unique_ptr<BoostStore> store, Services services, QObject *parent = nullptr);
+    // Waits for the scans still running.
     ~BoostModel() override;
-
-    AppModel *app() const { return m_app; }
 
     const QList<GameEntry> &games() const { return m_games; }
     QVariantList gameList() const;
@@ -77,7 +59,7 @@ public:
     bool scanning() const { return m_scanning; }
     Q_SIGNAL void scanningChanged();
 
-    const std::optional<BoostSession::State> &session() const { return m_session; }
+    const std::optional<BoostSession::State> &session() const { return m_runner->session(); }
     QVariant sessionValue() const;
     Q_SIGNAL void sessionChanged();
 
@@ -95,11 +77,10 @@ public:
 
     const QList<GameEntry> &added() const { return m_added; }
 
-    QDateTime now() const { return m_now; }
+    QDateTime now() const { return m_runner->now(); }
     Q_SIGNAL void nowChanged();
     // The running session's duration as "H:MM:SS"; empty with no session.
-    QString elapsed() const;
-    static QString elapsedText(qint64 seconds);
+    QString elapsed() const { return m_runner->elapsed(); }
 
     const QList<SessionReport> &reports() const { return m_reports; }
     // The Reports page sets it after deleting one.
@@ -108,7 +89,7 @@ public:
     Q_SIGNAL void reportsChanged();
 
     // The samples of the running session, oldest first.
-    const QList<SessionSample> &samples() const { return m_samples; }
+    const QList<SessionSample> &samples() const { return m_runner->samples(); }
 
     // Scans in the background; a newer scan's result always wins.
     Q_INVOKABLE void rescan();
@@ -124,54 +105,42 @@ public:
     void toggleAuto(const GameEntry &game);
     Q_INVOKABLE void toggleAuto(const QString &path);
     // The first running application of the game's bundle.
-    std::optional<Workspace::RunningApplication> isRunning(const GameEntry &game) const;
+    std::optional<Workspace::RunningApplication> isRunning(const GameEntry &game) const
+    {
+        return m_runner->isRunning(game);
+    }
     Q_INVOKABLE bool isRunning(const QString &path) const;
     // Starts a session for the game, opening it first when it does not run.
-    void boost(const GameEntry &game);
+    void boost(const GameEntry &game) { m_runner->boost(game, m_options); }
     Q_INVOKABLE void boost(const QString &path);
     // Ends the running session; nothing when none runs.
-    Q_INVOKABLE void stop();
+    Q_INVOKABLE void stop() { m_runner->stop(); }
 
     // One tick of the running session's ticker.
-    void second();
-
-    // A session sample from the sampler's snapshot and the busiest processes:
-    // the first that is not the game, this application or a Wine process.
-    static SessionSample sample(const SystemSnapshot &snapshot, double t, const QString &gameName,
-                                const QList<ProcessLoad> &top);
+    void second() { m_runner->second(); }
 
 private:
     void load();
     void save();
     void recoverLeftOver();
-    void start(const GameEntry &game, qint32 pid);
     void launched(const Workspace::RunningApplication &app);
-    void terminated(const Workspace::RunningApplication &app);
-    void record(const QString &kind, const QString &title, const QList<ChangeLine> &lines);
-    void toast(const QString &text, bool isError = false);
     const GameEntry *gameAt(const QString &path) const;
     void setScanning(bool on);
-    void setNow(const QDateTime &now);
-    static QVariantList values(const QList<SessionReport> &reports);
 
-    AppModel *m_app;
+    std::unique_ptr<BoostStore> m_store;
     Services m_services;
     QString m_file;
 
     QList<GameEntry> m_games;
     bool m_scanning = false;
-    std::optional<BoostSession::State> m_session;
     BoostOptions m_options;
     QSet<QString> m_autoBoost;
     QList<GameEntry> m_added;
-    QDateTime m_now = QDateTime::currentDateTimeUtc();
     QList<SessionReport> m_reports;
     QVariantList m_reportList; // the views' copy, made when the reports change
 
+    BoostRunner *m_runner = nullptr;
     ApplicationWatcher *m_watcher = nullptr;
-    QTimer *m_ticker = nullptr;
-    QList<SessionSample> m_samples;
-    int m_tick = 0;
     quint64 m_scans = 0; // scans started; only the latest publishes
     // Last, so that its work ends while everything above still exists.
     QThreadPool m_pool;

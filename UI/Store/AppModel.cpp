@@ -1,13 +1,16 @@
 #include "AppModel.h"
 
 #include "AccountModel.h"
+#include "AppBoostStore.h"
 #include "AppSettings.h"
 #include "AskZorModel.h"
 #include "BoostModel.h"
+#include "CategoryInfo.h"
 #include "CleanerModel.h"
 #include "ControllerModel.h"
 #include "CrashModel.h"
 #include "NetworkModel.h"
+#include "ProfileFile.h"
 #include "StartupModel.h"
 #include "StoreValues.h"
 #include "Theme.h"
@@ -15,26 +18,7 @@
 #include "UpdateModel.h"
 #include "WindowsGamesModel.h"
 
-#include "Monitor/HealthChecks.h"
 #include "Monitor/SystemSampler.h"
-#include "Platform/SystemRoot.h"
-#include "Platform/Workspace.h"
-#include "System/SerialQueue.h"
-
-#include <QTimer>
-
-AppModel::Services AppModel::Services::system()
-{
-    Services s;
-    s.readHardware = [] { return HardwareDetails::read(); };
-    s.runHealth = [](const SystemProfile &profile, const HardwareDetails &hardware, double memoryUsedGB) {
-        return HealthChecks::run(profile, hardware, memoryUsedGB);
-    };
-    s.after = [](int ms, QObject *context, std::function<void()> task) {
-        QTimer::singleShot(ms, context, std::move(task));
-    };
-    return s;
-}
 
 AppModel::AppModel(QObject *parent)
     : AppModel(Services::system(), parent)
@@ -45,16 +29,13 @@ AppModel::AppModel(Services services, QObject *parent)
     : QObject(parent)
     , m_services(std::move(services))
 {
-    m_background.setThreadPriority(QThread::LowPriority);
-    // The jobs mostly wait for system tools; a few may overlap even on a small machine.
-    m_background.setMaxThreadCount(qMax(4, QThread::idealThreadCount()));
     build();
 }
 
 AppModel::~AppModel()
 {
-    m_background.waitForDone();
-    m_queue.reset();
+    m_mac.reset();
+    m_tweaks.reset();
 }
 
 AppModel *AppModel::shared()
@@ -70,12 +51,12 @@ Page AppModel::startPage()
 
 void AppModel::waitForEngine()
 {
-    m_queue->wait();
+    m_tweaks->queue().wait();
 }
 
 void AppModel::waitForBackground()
 {
-    m_background.waitForDone();
+    m_mac->waitForBackground();
 }
 
 void AppModel::build()
@@ -89,17 +70,31 @@ void AppModel::build()
     m_controllers = new ControllerModel(this);
     m_menuBar = new MenuBarState(AppSettings::menuBar(), this);
     m_sampler = new SystemSampler(this);
-    m_queue = std::make_unique<SerialQueue>(QStringLiteral("zorvek.engine"));
-    m_profile = SystemProfile::detect();
-    // A catalog that cannot be loaded leaves the engine absent and keeps the reason.
-    try {
-        m_engine = std::make_unique<TweakEngine>();
-    } catch (const std::exception &e) {
-        m_loadError = QString::fromUtf8(e.what());
-    }
+    // Probes the profile.
+    m_mac = std::make_unique<MacReadings>(m_services, m_sampler);
+    for (auto [theirs, ours] : {std::pair{&MacReadings::hardwareChanged, &AppModel::hardwareChanged},
+                                {&MacReadings::healthChanged, &AppModel::healthChanged},
+                                {&MacReadings::lowPowerModeChanged, &AppModel::lowPowerModeChanged}})
+        connect(m_mac.get(), theirs, this, ours);
+    connect(m_mac.get(), &MacReadings::toastMade, this, [this](const Toast &toast) { setToast(toast); });
+    // The engine queue and the engine; a catalog that cannot be loaded leaves the
+    // engine absent and keeps the reason.
+    m_tweaks = std::make_unique<TweakStore>(profile(), m_services.after);
+    for (auto [theirs, ours] : {std::pair{&TweakStore::itemsChanged, &AppModel::itemsChanged},
+                                {&TweakStore::historyChanged, &AppModel::historyChanged},
+                                {&TweakStore::driftedChanged, &AppModel::driftedChanged},
+                                {&TweakStore::busyChanged, &AppModel::busyChanged},
+                                {&TweakStore::bulkBusyChanged, &AppModel::bulkBusyChanged},
+                                {&TweakStore::loadingChanged, &AppModel::loadingChanged},
+                                {&TweakStore::confirmingChanged, &AppModel::confirmingChanged},
+                                {&TweakStore::celebratingChanged, &AppModel::celebratingChanged}})
+        connect(m_tweaks.get(), theirs, this, ours);
+    connect(m_tweaks.get(), &TweakStore::toastMade, this, [this](const Toast &toast) { setToast(toast); });
+    // A batch may have switched Low Power Mode.
+    connect(m_tweaks.get(), &TweakStore::batchFinished, m_mac.get(), &MacReadings::readLowPowerMode);
     // Each page model finds a complete store.
     m_zor = new AskZorModel(this, this);
-    m_boost = new BoostModel(this, this);
+    m_boost = new BoostModel(std::make_unique<AppBoostStore>(*this), this);
     m_cleaner = new CleanerModel(this, this);
     m_startup = new StartupModel(this, this);
     m_network = new NetworkModel(this, this);
@@ -114,8 +109,9 @@ void AppModel::build()
     m_mood = mascotMood();
 
     refresh();
-    m_sampler->setEfficiencyCores(m_profile.efficiencyCores.value_or(0));
+    m_sampler->setEfficiencyCores(profile().efficiencyCores.value_or(0));
     m_sampler->start();
+    m_mac->readLowPowerMode();
     reloadHardware();
 }
 
@@ -145,54 +141,36 @@ void AppModel::setZorOpen(bool open)
 
 void AppModel::setHistory(const QList<ChangeEntry> &entries)
 {
-    if (entries == m_history)
-        return;
-    m_history = entries;
-    emit historyChanged();
+    m_tweaks->setHistory(entries);
 }
 
 QVariantList AppModel::historyList() const
 {
     QVariantList list;
-    for (const ChangeEntry &e : m_history)
+    for (const ChangeEntry &e : history())
         list << StoreValues::map(e);
     return list;
 }
 
 QVariantList AppModel::itemList() const
 {
-    return StoreValues::list(m_items);
+    return StoreValues::list(items());
 }
 
 QStringList AppModel::driftedIds() const
 {
     QStringList ids;
-    for (const TweakPtr &t : m_drifted)
+    for (const TweakPtr &t : drifted())
         ids << t->id();
-    return ids;
-}
-
-QSet<QString> AppModel::busy() const
-{
-    QSet<QString> ids;
-    for (auto it = m_busyCount.cbegin(); it != m_busyCount.cend(); ++it)
-        ids.insert(it.key());
     return ids;
 }
 
 QStringList AppModel::busyIds() const
 {
-    QStringList ids = m_busyCount.keys();
+    const QSet<QString> busyNow = busy();
+    QStringList ids(busyNow.cbegin(), busyNow.cend());
     ids.sort();
     return ids;
-}
-
-void AppModel::setLoading(bool on)
-{
-    if (on == m_loading)
-        return;
-    m_loading = on;
-    emit loadingChanged();
 }
 
 void AppModel::setToast(const std::optional<Toast> &toast)
@@ -214,17 +192,9 @@ void AppModel::setToastValue(const QVariant &value)
                                                               : std::nullopt);
 }
 
-void AppModel::setConfirming(const std::optional<TweakItem> &item)
-{
-    if (item == m_confirming)
-        return;
-    m_confirming = item;
-    emit confirmingChanged();
-}
-
 QVariant AppModel::confirmingValue() const
 {
-    return m_confirming ? QVariant::fromValue(*m_confirming) : QVariant();
+    return confirming() ? QVariant::fromValue(*confirming()) : QVariant();
 }
 
 void AppModel::setConfirmingValue(const QVariant &value)
@@ -234,79 +204,19 @@ void AppModel::setConfirmingValue(const QVariant &value)
                       : std::nullopt);
 }
 
-void AppModel::setCelebrating(bool on)
-{
-    if (on == m_celebrating)
-        return;
-    m_celebrating = on;
-    emit celebratingChanged();
-}
-
-void AppModel::setHardware(const HardwareDetails &details)
-{
-    if (details == m_hardware)
-        return;
-    m_hardware = details;
-    emit hardwareChanged();
-}
-
 QVariantMap AppModel::hardwareMap() const
 {
-    return StoreValues::map(m_hardware);
+    return StoreValues::map(hardware());
 }
 
 QVariant AppModel::healthValue() const
 {
-    return QVariant::fromValue(m_health);
+    return QVariant::fromValue(health());
 }
 
-void AppModel::reloadHardware()
+QVariantMap AppModel::profileMap() const
 {
-    m_background.start([this, read = m_services.readHardware] {
-        const HardwareDetails details = read();
-        QMetaObject::invokeMethod(
-            this,
-            [this, details] {
-                setHardware(details);
-                runHealth();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void AppModel::runHealth()
-{
-    const quint64 ticket = ++m_healthStarted;
-    const double memoryUsedGB = m_sampler->snapshot().memoryUsedGB;
-    m_background.start([this, run = m_services.runHealth, profile = m_profile, hardware = m_hardware,
-                        memoryUsedGB, ticket] {
-        const HealthReport report = run(profile, hardware, memoryUsedGB);
-        QMetaObject::invokeMethod(
-            this,
-            [this, report, ticket] {
-                // A run that started before the one shown never replaces it.
-                if (ticket < m_healthShown)
-                    return;
-                m_healthShown = ticket;
-                m_health = report;
-                emit healthChanged();
-            },
-            Qt::QueuedConnection);
-    });
-}
-
-void AppModel::openSystemInformation()
-{
-    m_background.start([this] {
-        const QString app = Workspace::applicationPath(QStringLiteral("com.apple.SystemProfiler"))
-                                .value_or(SystemRoot::path(QStringLiteral("/System/Applications/Utilities/System Information.app")));
-        QString error;
-        if (Workspace::openApplication(app, &error))
-            return;
-        QMetaObject::invokeMethod(
-            this, [this, error] { setToast(Toast::error(QStringLiteral("Could not open System Information: ") + error)); },
-            Qt::QueuedConnection);
-    });
+    return StoreValues::map(profile());
 }
 
 void AppModel::setTheme(const QString &name)
@@ -322,20 +232,18 @@ MascotMood AppModel::mascotMood() const
 {
     MascotMood::Signals s;
     s.bulkBusy = bulkBusy();
-    s.anyBusy = !m_busyCount.isEmpty();
+    s.anyBusy = !busy().isEmpty();
     s.assistantThinking = m_zor && m_zor->thinking();
-    s.celebrating = m_celebrating;
-    s.loading = m_loading;
+    s.celebrating = celebrating();
+    s.loading = loading();
     s.errorToast = m_toast && m_toast->isError;
-    s.healthScore = m_health.score();
+    s.healthScore = health().score();
     s.nothingRecommendedPending = [this] { return recommendedPending().isEmpty(); };
     return MascotMood::of(s);
 }
 
 void AppModel::moodInputsChanged()
 {
-    if (m_moodHeld)
-        return;
     const MascotMood mood = mascotMood();
     if (mood == m_mood)
         return;
@@ -345,37 +253,115 @@ void AppModel::moodInputsChanged()
 
 void AppModel::setSearch(const QString &text)
 {
-    if (text == m_search)
+    if (text == m_filter.search)
         return;
-    m_search = text;
+    m_filter.search = text;
     emit searchChanged();
 }
 
 void AppModel::setRiskFilter(const std::optional<Risk> &risk)
 {
-    if (risk == m_riskFilter)
+    if (risk == m_filter.risk)
         return;
-    m_riskFilter = risk;
+    m_filter.risk = risk;
     emit riskFilterChanged();
 }
 
 void AppModel::setOnlyApplied(bool on)
 {
-    if (on == m_onlyApplied)
+    if (on == m_filter.onlyApplied)
         return;
-    m_onlyApplied = on;
+    m_filter.onlyApplied = on;
     emit onlyAppliedChanged();
 }
 
 void AppModel::setOnlyRecommended(bool on)
 {
-    if (on == m_onlyRecommended)
+    if (on == m_filter.onlyRecommended)
         return;
-    m_onlyRecommended = on;
+    m_filter.onlyRecommended = on;
     emit onlyRecommendedChanged();
 }
 
 QObject *AppModel::samplerObject() const
 {
     return m_sampler;
+}
+
+// --- Tweak items as views hand them over and read them
+
+QVariantList AppModel::visibleItems(const QString &category) const
+{
+    return StoreValues::list(visible(category));
+}
+
+QVariantList AppModel::recommendedList() const
+{
+    return StoreValues::list(recommended());
+}
+
+QVariantList AppModel::recommendedPendingList() const
+{
+    return StoreValues::list(recommendedPending());
+}
+
+QVariantList AppModel::appliedByZorvekList() const
+{
+    return StoreValues::list(appliedByZorvek());
+}
+
+QList<TweakItem> AppModel::itemsFrom(const QVariantList &list) const
+{
+    QList<TweakItem> items;
+    for (const QVariant &v : list) {
+        if (v.metaType() == QMetaType::fromType<TweakItem>())
+            items << v.value<TweakItem>();
+        else if (const TweakItem *i = m_tweaks->item(v.toString()))
+            items << *i;
+    }
+    return items;
+}
+
+void AppModel::toggle(const QVariant &item)
+{
+    const QList<TweakItem> items = itemsFrom({item});
+    if (!items.isEmpty())
+        toggle(items.first());
+}
+
+void AppModel::perform(const QVariantList &items, bool apply)
+{
+    perform(itemsFrom(items), apply);
+}
+
+void AppModel::exportProfile()
+{
+    emit profileSaveRequested(ProfileFile::suggestedName);
+}
+
+void AppModel::importProfile()
+{
+    emit profileOpenRequested();
+}
+
+void AppModel::exportProfileTo(const QUrl &location)
+{
+    if (!location.isEmpty())
+        m_tweaks->exportProfileTo(location.toLocalFile());
+}
+
+void AppModel::importProfileFrom(const QUrl &location)
+{
+    if (!location.isEmpty())
+        m_tweaks->importProfileFrom(location.toLocalFile());
+}
+
+QString AppModel::categoryIcon(const QString &category) const
+{
+    return CategoryInfo::icon(category);
+}
+
+QString AppModel::categorySubtitle(const QString &category) const
+{
+    return CategoryInfo::subtitle(category);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "AlertRequest.h"
+#include "MacReadings.h"
 #include "MascotMood.h"
 #include "MenuBarState.h"
 #include "Page.h"
+#include "StoreServices.h"
 #include "Toast.h"
+#include "TweakFilter.h"
 #include "TweakItem.h"
+#include "TweakStore.h"
 
 #include "Monitor/HealthReport.h"
 #include "System/ChangeEntry.h"
@@ -13,13 +17,11 @@
 #include "System/SystemProfile.h"
 #include "Tweaks/TweakEngine.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 #include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -56,11 +58,13 @@ Q_MOC_INCLUDE("UpdateModel.h")
 Q_MOC_INCLUDE("WindowsGamesModel.h")
 
 // The one store every page and page model reaches: navigation, the tweak items
-// and their batches, toasts and confirmations, this Mac's hardware and health,
-// the theme, and the services and page models it owns for its whole life.
-// Lives on the main thread; every published field is written there. Tweak-engine
-// work runs on the serial queue "zorvek.engine", hardware reads and health checks
-// on a low-priority background pool, and their results come back queued.
+// and their batches (kept by its TweakStore), toasts and confirmations, what it
+// knows of this Mac (kept by its MacReadings), the theme, and the services and
+// page models it owns for its whole life; it publishes the fields of the two
+// areas it owns. Lives on the main thread; every published field is written
+// there. Tweak-engine work runs on the serial queue "zorvek.engine", hardware
+// reads, health checks and power reads on a low-priority background pool, and
+// their results come back queued.
 class AppModel : public QObject
 {
     Q_OBJECT
@@ -76,6 +80,10 @@ class AppModel : public QObject
     Q_PROPERTY(AlertRequest *alert READ alert CONSTANT)
     Q_PROPERTY(QVariantMap hardware READ hardwareMap NOTIFY hardwareChanged)
     Q_PROPERTY(QVariant health READ healthValue NOTIFY healthChanged)
+    Q_PROPERTY(QVariantMap profile READ profileMap CONSTANT)
+    Q_PROPERTY(bool sensorsOpen READ sensorsOpen CONSTANT)
+    Q_PROPERTY(QVariant lowPowerMode READ lowPowerModeValue NOTIFY lowPowerModeChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(bool celebrating READ celebrating NOTIFY celebratingChanged)
     Q_PROPERTY(bool zorOpen READ zorOpen WRITE setZorOpen NOTIFY zorOpenChanged)
     Q_PROPERTY(AskZorModel *zor READ zor CONSTANT)
@@ -111,21 +119,10 @@ class AppModel : public QObject
 public:
     using Toast = ::Toast;
     // Tweak id to error text, for the tweaks of a batch that failed.
-    using Errors = TweakEngine::Results;
-    using Done = std::function<void(const Errors &)>;
+    using Errors = TweakStore::Errors;
+    using Done = TweakStore::Done;
 
-    // The slow or timed services the store calls, replaceable in tests.
-    struct Services
-    {
-        // Runs on the background pool.
-        std::function<HardwareDetails()> readHardware;
-        // Runs on the background pool.
-        std::function<HealthReport(const SystemProfile &, const HardwareDetails &, double memoryUsedGB)> runHealth;
-        // Runs `task` on the main thread after `ms`, unless `context` is gone first.
-        std::function<void(int ms, QObject *context, std::function<void()> task)> after;
-
-        static Services system();
-    };
+    using Services = StoreServices;
 
     // Builds the complete store, in order: the start page, the crash, account,
     // update and controller models, the menu-bar state, the sampler, the engine
@@ -159,32 +156,32 @@ public:
     void setZorOpen(bool open);
     Q_SIGNAL void zorOpenChanged();
 
-    // --- Tweak state
-    const QList<TweakItem> &items() const { return m_items; }
+    // --- Tweak state (kept by the TweakStore)
+    const QList<TweakItem> &items() const { return m_tweaks->items(); }
     QVariantList itemList() const;
     Q_SIGNAL void itemsChanged();
 
-    const QList<ChangeEntry> &history() const { return m_history; }
+    const QList<ChangeEntry> &history() const { return m_tweaks->history(); }
     QVariantList historyList() const;
     // Models that record a change themselves copy the engine history's entries here.
     void setHistory(const QList<ChangeEntry> &entries);
     Q_SIGNAL void historyChanged();
 
-    const QList<TweakPtr> &drifted() const { return m_drifted; }
+    const QList<TweakPtr> &drifted() const { return m_tweaks->drifted(); }
     QStringList driftedIds() const;
     Q_SIGNAL void driftedChanged();
 
     // Ids of the tweaks inside a running batch.
-    QSet<QString> busy() const;
+    QSet<QString> busy() const { return m_tweaks->busy(); }
     QStringList busyIds() const;
-    Q_INVOKABLE bool isBusy(const QString &tweakId) const { return m_busyCount.contains(tweakId); }
+    Q_INVOKABLE bool isBusy(const QString &tweakId) const { return m_tweaks->isBusy(tweakId); }
     Q_SIGNAL void busyChanged();
 
     // A batch of more than one tweak is running.
-    bool bulkBusy() const { return m_bulkCount > 0; }
+    bool bulkBusy() const { return m_tweaks->bulkBusy(); }
     Q_SIGNAL void bulkBusyChanged();
 
-    bool loading() const { return m_loading; }
+    bool loading() const { return m_tweaks->loading(); }
     Q_SIGNAL void loadingChanged();
 
     const std::optional<Toast> &toast() const { return m_toast; }
@@ -193,8 +190,8 @@ public:
     void setToastValue(const QVariant &value);
     Q_SIGNAL void toastChanged();
 
-    const std::optional<TweakItem> &confirming() const { return m_confirming; }
-    void setConfirming(const std::optional<TweakItem> &item);
+    const std::optional<TweakItem> &confirming() const { return m_tweaks->confirming(); }
+    void setConfirming(const std::optional<TweakItem> &item) { m_tweaks->setConfirming(item); }
     QVariant confirmingValue() const;
     void setConfirmingValue(const QVariant &value);
     Q_SIGNAL void confirmingChanged();
@@ -202,28 +199,44 @@ public:
     // The two-button alert page models raise in the window.
     AlertRequest *alert() const { return m_alert; }
 
-    bool celebrating() const { return m_celebrating; }
+    bool celebrating() const { return m_tweaks->celebrating(); }
     Q_SIGNAL void celebratingChanged();
 
-    // --- This Mac
-    const HardwareDetails &hardware() const { return m_hardware; }
+    // --- This Mac (kept by the MacReadings, see there)
+    const HardwareDetails &hardware() const { return m_mac->hardware(); }
     QVariantMap hardwareMap() const;
     Q_SIGNAL void hardwareChanged();
 
-    const HealthReport &health() const { return m_health; }
+    const HealthReport &health() const { return m_mac->health(); }
     QVariant healthValue() const;
     Q_SIGNAL void healthChanged();
 
-    const SystemProfile &profile() const { return m_profile; }
+    const SystemProfile &profile() const { return m_mac->profile(); }
+    // Views read its fields by name: absent core counts are undefined, and
+    // pmsetKeys is a sorted list.
+    QVariantMap profileMap() const;
 
-    // Checks the Mac in the background and publishes the report. Overlapping runs
-    // publish in the order they were started.
-    Q_INVOKABLE void runHealth();
+    // Whether the SMC could be opened; it is never opened again.
+    bool sensorsOpen() const { return m_mac->sensorsOpen(); }
+
+    // As last read off the main thread: at start, after each batch and with each
+    // health run; off until the first read. Nothing (for views undefined) on a
+    // Mac without Low Power Mode.
+    const std::optional<bool> &lowPowerMode() const { return m_mac->lowPowerMode(); }
+    QVariant lowPowerModeValue() const { return lowPowerMode() ? QVariant(*lowPowerMode()) : QVariant(); }
+    Q_SIGNAL void lowPowerModeChanged();
+
+    // The running version, the one the updater reads.
+    QString version() const { return m_mac->version(); }
+
+    // Checks the Mac in the background and publishes the report (and Low Power
+    // Mode). Overlapping runs publish in the order they were started.
+    Q_INVOKABLE void runHealth() { m_mac->runHealth(); }
     // Reads the hardware again in the background, publishes it, then checks health.
-    Q_INVOKABLE void reloadHardware();
+    Q_INVOKABLE void reloadHardware() { m_mac->reloadHardware(); }
 
     // Opens the system's System Information; an error shows as a toast.
-    Q_INVOKABLE void openSystemInformation();
+    Q_INVOKABLE void openSystemInformation() { m_mac->openSystemInformation(); }
 
     // --- Look
     qint64 themeVersion() const { return m_themeVersion; }
@@ -239,32 +252,35 @@ public:
     Q_SIGNAL void mascotMoodChanged();
 
     // --- Tweaks page filters
-    QString search() const { return m_search; }
+    const TweakFilter &filter() const { return m_filter; }
+
+    QString search() const { return m_filter.search; }
     void setSearch(const QString &text);
     Q_SIGNAL void searchChanged();
 
-    const std::optional<Risk> &riskFilter() const { return m_riskFilter; }
+    const std::optional<Risk> &riskFilter() const { return m_filter.risk; }
     void setRiskFilter(const std::optional<Risk> &risk);
     // The risk's text, or the empty text for all risks.
-    QString riskFilterText() const { return m_riskFilter ? riskText(*m_riskFilter) : QString(); }
+    QString riskFilterText() const { return m_filter.risk ? riskText(*m_filter.risk) : QString(); }
     void setRiskFilterText(const QString &text) { setRiskFilter(riskFromText(text)); }
     Q_SIGNAL void riskFilterChanged();
 
-    bool onlyApplied() const { return m_onlyApplied; }
+    bool onlyApplied() const { return m_filter.onlyApplied; }
     void setOnlyApplied(bool on);
     Q_SIGNAL void onlyAppliedChanged();
 
-    bool onlyRecommended() const { return m_onlyRecommended; }
+    bool onlyRecommended() const { return m_filter.onlyRecommended; }
     void setOnlyRecommended(bool on);
     Q_SIGNAL void onlyRecommendedChanged();
 
     // --- Owned services and page models
-    TweakEngine *engine() const { return m_engine.get(); }
-    const std::optional<QString> &loadError() const { return m_loadError; }
-    QString loadErrorText() const { return m_loadError.value_or(QString()); }
+    TweakStore *tweaks() const { return m_tweaks.get(); }
+    TweakEngine *engine() const { return m_tweaks->engine(); }
+    const std::optional<QString> &loadError() const { return m_tweaks->loadError(); }
+    QString loadErrorText() const { return loadError().value_or(QString()); }
     SystemSampler *sampler() const { return m_sampler; }
     QObject *samplerObject() const;
-    SerialQueue &queue() const { return *m_queue; }
+    SerialQueue &queue() const { return m_tweaks->queue(); }
 
     AskZorModel *zor() const { return m_zor; }
     BoostModel *boost() const { return m_boost; }
@@ -278,44 +294,38 @@ public:
     UpdateModel *updates() const { return m_updates; }
     ControllerModel *controllers() const { return m_controllers; }
 
-    // --- Tweak items, batches and profiles (AppModelTweaks.cpp)
+    // --- Tweak items, batches and profiles (the TweakStore's, see there)
 
-    // Reads every tweak's state on the engine queue and publishes items, drifted
-    // and history, then clears `loading`.
-    Q_INVOKABLE void refresh();
+    Q_INVOKABLE void refresh() { m_tweaks->refresh(); }
 
-    // Categories of the items: the known ones in their order, then the others sorted.
-    QStringList categories() const;
-    Q_INVOKABLE int count(const QString &category) const;
+    QStringList categories() const { return m_tweaks->categories(); }
+    Q_INVOKABLE int count(const QString &category) const { return m_tweaks->count(category); }
     // The category's items that pass the search text and filters.
-    QList<TweakItem> visible(const QString &category) const;
+    QList<TweakItem> visible(const QString &category) const { return m_tweaks->visible(category, m_filter); }
     Q_INVOKABLE QVariantList visibleItems(const QString &category) const;
 
-    QList<TweakItem> recommended() const;
-    QList<TweakItem> recommendedPending() const;
-    QList<TweakItem> appliedByZorvek() const;
+    QList<TweakItem> recommended() const { return m_tweaks->recommended(); }
+    QList<TweakItem> recommendedPending() const { return m_tweaks->recommendedPending(); }
+    QList<TweakItem> appliedByZorvek() const { return m_tweaks->appliedByZorvek(); }
     QVariantList recommendedList() const;
     QVariantList recommendedPendingList() const;
     QVariantList appliedByZorvekList() const;
-    int appliedCount() const;
-    int undoneCount() const;
-    int highRiskOn() const;
+    int appliedCount() const { return m_tweaks->appliedCount(); }
+    int undoneCount() const { return m_tweaks->undoneCount(); }
+    int highRiskOn() const { return m_tweaks->highRiskOn(); }
 
-    // Switches one tweak from its state at the last refresh: asks first before
-    // applying a high-risk tweak or one with a confirmation text. Does nothing
-    // while the tweak is busy or its last batch's result is not read back yet.
-    void toggle(const TweakItem &item);
+    void toggle(const TweakItem &item) { m_tweaks->toggle(item); }
     // From views: a TweakItem or a tweak id.
     Q_INVOKABLE void toggle(const QVariant &item);
-    // Applies the tweak waiting in `confirming`.
-    Q_INVOKABLE void confirmPending();
+    Q_INVOKABLE void confirmPending() { m_tweaks->confirmPending(); }
 
-    // Runs one batch on the engine queue; on the main thread afterwards shows the
-    // result toast, refreshes, then calls `done` with the errors.
-    void perform(const QList<TweakItem> &items, bool apply, const Done &done = {});
+    void perform(const QList<TweakItem> &items, bool apply, const Done &done = {})
+    {
+        m_tweaks->perform(items, apply, done);
+    }
     // From views: TweakItems or tweak ids.
     Q_INVOKABLE void perform(const QVariantList &items, bool apply);
-    Q_INVOKABLE void reapplyDrifted();
+    Q_INVOKABLE void reapplyDrifted() { m_tweaks->reapplyDrifted(); }
 
     // Ask the window for the save or open panel; it answers with the location.
     Q_INVOKABLE void exportProfile();
@@ -330,17 +340,7 @@ public:
     Q_INVOKABLE QString categorySubtitle(const QString &category) const;
 
 private:
-    struct Reading;
-
     void build();
-    void setLoading(bool on);
-    void setHardware(const HardwareDetails &details);
-    void setCelebrating(bool on);
-    void publish(const Reading &reading, quint64 ticket);
-    void changeBusy(const QList<TweakItem> &items, int delta);
-    void finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done);
-    void report(const QList<TweakItem> &items, const Errors &errors, bool apply);
-    const TweakItem *item(const QString &id) const;
     QList<TweakItem> itemsFrom(const QVariantList &list) const;
     // Emits mascotMoodChanged when an input changed the mood.
     void moodInputsChanged();
@@ -348,19 +348,8 @@ private:
     Services m_services;
 
     Page m_page;
-    QList<TweakItem> m_items;
-    QList<ChangeEntry> m_history;
-    QList<TweakPtr> m_drifted;
-    QHash<QString, int> m_busyCount;     // tweak id -> running batches holding it
-    int m_bulkCount = 0;                 // running batches of more than one tweak
-    QHash<QString, quint64> m_unreadBack; // tweak id -> the refresh that reads its last batch back
-    bool m_loading = true;
     std::optional<Toast> m_toast;
-    std::optional<TweakItem> m_confirming;
     AlertRequest *m_alert = nullptr;
-    HardwareDetails m_hardware;
-    HealthReport m_health;
-    bool m_celebrating = false;
     bool m_zorOpen = false;
 
     AskZorModel *m_zor = nullptr;
@@ -377,22 +366,11 @@ private:
 
     qint64 m_themeVersion = 0;
     MenuBarState *m_menuBar = nullptr;
-    QString m_search;
-    std::optional<Risk> m_riskFilter;
-    bool m_onlyApplied = false;
-    bool m_onlyRecommended = false;
-    std::unique_ptr<TweakEngine> m_engine;
-    std::optional<QString> m_loadError;
-    SystemProfile m_profile;
+    TweakFilter m_filter;
     SystemSampler *m_sampler = nullptr;
-
-    quint64 m_refreshTicket = 0;  // refreshes queued
-    quint64 m_healthStarted = 0;  // health runs started
-    quint64 m_healthShown = 0;    // the run whose report is published
     MascotMood m_mood;
-    bool m_moodHeld = false; // while a batch's completion changes several inputs
 
     // Last, so that they finish their work while everything above still exists.
-    std::unique_ptr<SerialQueue> m_queue;
-    QThreadPool m_background;
+    std::unique_ptr<TweakStore> m_tweaks;
+    std::unique_ptr<MacReadings> m_mac;
 };

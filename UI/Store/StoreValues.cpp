@@ -51,6 +51,24 @@ QVariantMap map(const HardwareDetails &h)
     };
 }
 
+QVariantMap map(const SystemProfile &p)
+{
+    QStringList pmsetKeys(p.pmsetKeys.cbegin(), p.pmsetKeys.cend());
+    pmsetKeys.sort();
+    return {
+        {QStringLiteral("model"), p.model},
+        {QStringLiteral("cpu"), p.cpu},
+        {QStringLiteral("cores"), p.cores},
+        {QStringLiteral("memoryGB"), p.memoryGB},
+        {QStringLiteral("osVersion"), p.osVersion},
+        {QStringLiteral("isLaptop"), p.isLaptop},
+        {QStringLiteral("isAppleSilicon"), p.isAppleSilicon},
+        {QStringLiteral("pmsetKeys"), pmsetKeys},
+        {QStringLiteral("performanceCores"), optional(p.performanceCores)},
+        {QStringLiteral("efficiencyCores"), optional(p.efficiencyCores)},
+    };
+}
+
 QVariantList list(const QList<TweakItem> &items)
 {
     QVariantList list;

@@ -4,6 +4,7 @@
 
 #include "System/ChangeEntry.h"
 #include "System/HardwareDetails.h"
+#include "System/SystemProfile.h"
 
 #include <QList>
 #include <QVariantList>
@@ -15,6 +16,7 @@ namespace StoreValues {
 
 QVariantMap map(const ChangeEntry &entry);
 QVariantMap map(const HardwareDetails &details);
+QVariantMap map(const SystemProfile &profile);
 QVariantList list(const QList<TweakItem> &items);
 
 } // namespace StoreValues

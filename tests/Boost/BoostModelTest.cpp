@@ -1,3 +1,4 @@
+#include "AppBoostStore.h"
 #include "BoostModel.h"
 
 #include "Boost/BoostSession.h"
@@ -48,7 +49,7 @@ protected:
     }
     std::unique_ptr<BoostModel> model(BoostModel::Services s)
     {
-        auto m = std::make_unique<BoostModel>(&world.store(), std::move(s));
+        auto m = std::make_unique<BoostModel>(std::make_unique<AppBoostStore>(world.store()), std::move(s));
         EXPECT_TRUE(StoreWorld::waitFor([&] { return !m->scanning(); }));
         return m;
     }
@@ -365,7 +366,7 @@ TEST(BoostModelTextTest, ElapsedTimeAndSamples)
 {
     for (const auto &[seconds, text] :
          QList<std::pair<qint64, QString>>{{0, "0:00:00"}, {59, "0:00:59"}, {3725, "1:02:05"}, {36000, "10:00:00"}})
-        EXPECT_EQ(BoostModel::elapsedText(seconds), text);
+        EXPECT_EQ(BoostRunner::elapsedText(seconds), text);
 
     SystemSnapshot snap;
     snap.cpuPercent = 40;
@@ -374,11 +375,11 @@ TEST(BoostModelTextTest, ElapsedTimeAndSamples)
     snap.memoryTotalGB = 16;
     snap.thermal = ThermalState::Serious;
     snap.sensors.cpuTemp = 81;
-    const SessionSample s = BoostModel::sample(
+    const SessionSample s = BoostRunner::sample(
         snap, 4, QStringLiteral("Foo"), {{"Foo", 99}, {"Zorvek", 80}, {"wine64-preloader", 70}, {"Wineserver", 60}});
     EXPECT_EQ(s, (SessionSample{4, 40, 70, 75, 2, 81, std::nullopt, QStringLiteral("Wineserver"), 60}));
     snap.memoryTotalGB = 0;
-    const SessionSample none = BoostModel::sample(snap, 6, QStringLiteral("Foo"), {{"Foo", 99}});
+    const SessionSample none = BoostRunner::sample(snap, 6, QStringLiteral("Foo"), {{"Foo", 99}});
     EXPECT_EQ(none.memory, 0);
     EXPECT_EQ(none.top, std::nullopt);
     EXPECT_EQ(none.topCPU, 0);

@@ -53,6 +53,7 @@ TEST(HealthReport, ScoreAndVerdict)
         EXPECT_EQ(r.verdict(), c.verdict) << c.score;
         EXPECT_EQ(r.passed(), c.passed);
         EXPECT_EQ(r.problems().size(), c.problems);
+        EXPECT_EQ(r.measuredCount(), c.statuses.size() - c.statuses.count(N));
     }
 }
 

@@ -29,7 +29,8 @@ void FakeTimers::advance(int ms)
     m_now = until;
 }
 
-StoreWorld::StoreWorld(const QByteArray &catalog)
+StoreWorld::StoreWorld(const QByteArray &catalog, const QString &machine)
+    : mac(machine)
 {
     if (!catalog.isEmpty()) {
         const QString path = mac.tempDir() + QStringLiteral("/tweaks.json");

@@ -32,13 +32,14 @@ private:
     std::vector<Timer> m_timers;
 };
 
-// A simulated Mac with a catalog of the test's own (empty: the shipped one) and the
-// store built on it as the application builds it, with fake timers, an instant
-// hardware read and a health check that reports nothing unless the test says.
+// A simulated Mac (the laptop unless named) with a catalog of the test's own
+// (empty: the shipped one) and the store built on it as the application builds
+// it, with fake timers, an instant hardware read and a health check that reports
+// nothing unless the test says.
 class StoreWorld
 {
 public:
-    explicit StoreWorld(const QByteArray &catalog = QByteArray());
+    explicit StoreWorld(const QByteArray &catalog = QByteArray(), const QString &machine = QStringLiteral("laptop"));
 
     // Builds the store once and waits for its first refresh.
     AppModel &store();

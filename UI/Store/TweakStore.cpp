@@ -1,10 +1,7 @@
-// The store's tweak half: refresh, the derived lists, switching, batches and
-// their toasts, and profile files.
-#include "AppModel.h"
+#include "TweakStore.h"
 
 #include "CategoryInfo.h"
 #include "ProfileFile.h"
-#include "StoreValues.h"
 
 #include "System/SerialQueue.h"
 
@@ -14,7 +11,7 @@
 #include <algorithm>
 
 // What one refresh read on the engine queue.
-struct AppModel::Reading
+struct TweakStore::Reading
 {
     QList<TweakItem> items;
     QList<TweakPtr> drifted;
@@ -22,24 +19,6 @@ struct AppModel::Reading
 };
 
 namespace {
-
-bool isLineBreak(QChar c)
-{
-    return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == QChar(0x85) || c == QChar(0x2028)
-           || c == QChar(0x2029);
-}
-
-// Trimmed of horizontal white space only, then lowercased.
-QString searchKey(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].isSpace() && !isLineBreak(text[begin]))
-        ++begin;
-    while (end > begin && text[end - 1].isSpace() && !isLineBreak(text[end - 1]))
-        --end;
-    return text.mid(begin, end - begin).toLower();
-}
 
 QList<TweakItem> where(const QList<TweakItem> &items, const std::function<bool(const TweakItem &)> &keep)
 {
@@ -50,7 +29,75 @@ QList<TweakItem> where(const QList<TweakItem> &items, const std::function<bool(c
 
 } // namespace
 
-void AppModel::refresh()
+TweakStore::TweakStore(const SystemProfile &profile, After after, QObject *parent)
+    : QObject(parent)
+    , m_profile(profile)
+    , m_after(std::move(after))
+{
+    m_queue = std::make_unique<SerialQueue>(QStringLiteral("zorvek.engine"));
+    try {
+        m_engine = std::make_unique<TweakEngine>();
+    } catch (const std::exception &e) {
+        m_loadError = QString::fromUtf8(e.what());
+    }
+}
+
+TweakStore::~TweakStore()
+{
+    m_queue.reset();
+}
+
+void TweakStore::setHistory(const QList<ChangeEntry> &entries)
+{
+    if (entries == m_history)
+        return;
+    m_history = entries;
+    emit historyChanged();
+}
+
+void TweakStore::record(const ChangeEntry &entry)
+{
+    if (!m_engine)
+        return;
+    m_engine->history().record(entry);
+    setHistory(m_engine->history().entries());
+}
+
+QSet<QString> TweakStore::busy() const
+{
+    QSet<QString> ids;
+    for (auto it = m_busyCount.cbegin(); it != m_busyCount.cend(); ++it)
+        ids.insert(it.key());
+    return ids;
+}
+
+void TweakStore::setLoading(bool on)
+{
+    if (on == m_loading)
+        return;
+    m_loading = on;
+    emit loadingChanged();
+}
+
+void TweakStore::setCelebrating(bool on)
+{
+    if (on == m_celebrating)
+        return;
+    m_celebrating = on;
+    emit celebratingChanged();
+}
+
+void TweakStore::setConfirming(const std::optional<TweakItem> &item)
+{
+    if (item == m_confirming)
+        return;
+    m_confirming = item;
+    emit confirmingChanged();
+}
+
+// --- Reading the tweaks
+
+void TweakStore::refresh()
 {
     if (!m_engine) {
         setLoading(false);
@@ -74,7 +121,7 @@ void AppModel::refresh()
     });
 }
 
-void AppModel::publish(const Reading &r, quint64 ticket)
+void TweakStore::publish(const Reading &r, quint64 ticket)
 {
     // The batches this reading saw are read back before anyone hears of the new items.
     for (auto it = m_unreadBack.begin(); it != m_unreadBack.end();)
@@ -89,7 +136,9 @@ void AppModel::publish(const Reading &r, quint64 ticket)
     setLoading(false);
 }
 
-QStringList AppModel::categories() const
+// --- Derived lists and counts
+
+QStringList TweakStore::categories() const
 {
     QSet<QString> names;
     for (const TweakItem &i : m_items)
@@ -103,7 +152,7 @@ QStringList AppModel::categories() const
     return list + others;
 }
 
-int AppModel::count(const QString &category) const
+int TweakStore::count(const QString &category) const
 {
     if (category == QLatin1String("All"))
         return int(m_items.size());
@@ -111,71 +160,45 @@ int AppModel::count(const QString &category) const
                              [&](const TweakItem &i) { return i.category() == category; }));
 }
 
-QList<TweakItem> AppModel::visible(const QString &category) const
+QList<TweakItem> TweakStore::visible(const QString &category, const TweakFilter &filter) const
 {
-    const QString key = searchKey(m_search);
-    const bool all = category == QLatin1String("All");
-    return where(m_items, [&](const TweakItem &i) {
-        return (all || i.category() == category) && (!m_riskFilter || *m_riskFilter == i.riskLevel())
-               && (!m_onlyApplied || i.applied) && (!m_onlyRecommended || i.recommended())
-               && (key.isEmpty() || i.name().toLower().contains(key) || i.description().toLower().contains(key));
-    });
+    return where(m_items, [&](const TweakItem &i) { return filter.keeps(i, category); });
 }
 
-QVariantList AppModel::visibleItems(const QString &category) const
-{
-    return StoreValues::list(visible(category));
-}
-
-QList<TweakItem> AppModel::recommended() const
+QList<TweakItem> TweakStore::recommended() const
 {
     return where(m_items, [](const TweakItem &i) { return i.recommended() && !i.unfit; });
 }
 
-QList<TweakItem> AppModel::recommendedPending() const
+QList<TweakItem> TweakStore::recommendedPending() const
 {
     return where(recommended(), [](const TweakItem &i) { return !i.applied && i.riskLevel() != Risk::high; });
 }
 
-QList<TweakItem> AppModel::appliedByZorvek() const
+QList<TweakItem> TweakStore::appliedByZorvek() const
 {
     return where(m_items, [](const TweakItem &i) { return i.byZorvek; });
 }
 
-QVariantList AppModel::recommendedList() const
-{
-    return StoreValues::list(recommended());
-}
-
-QVariantList AppModel::recommendedPendingList() const
-{
-    return StoreValues::list(recommendedPending());
-}
-
-QVariantList AppModel::appliedByZorvekList() const
-{
-    return StoreValues::list(appliedByZorvek());
-}
-
-int AppModel::appliedCount() const
+int TweakStore::appliedCount() const
 {
     return int(std::count_if(m_items.cbegin(), m_items.cend(), [](const TweakItem &i) { return i.applied; }));
 }
 
-int AppModel::undoneCount() const
+int TweakStore::undoneCount() const
 {
     return int(std::count_if(m_history.cbegin(), m_history.cend(), [](const ChangeEntry &e) {
         return e.kind == QLatin1String("Reverted") && !e.error;
     }));
 }
 
-int AppModel::highRiskOn() const
+int TweakStore::highRiskOn() const
 {
     return int(std::count_if(m_items.cbegin(), m_items.cend(),
                              [](const TweakItem &i) { return i.applied && i.riskLevel() == Risk::high; }));
 }
 
-const TweakItem *AppModel::item(const QString &id) const
+const TweakItem *TweakStore::item(const QString &id) const
 {
     for (const TweakItem &i : m_items)
         if (i.id() == id)
@@ -183,19 +206,9 @@ const TweakItem *AppModel::item(const QString &id) const
     return nullptr;
 }
 
-QList<TweakItem> AppModel::itemsFrom(const QVariantList &list) const
-{
-    QList<TweakItem> items;
-    for (const QVariant &v : list) {
-        if (v.metaType() == QMetaType::fromType<TweakItem>())
-            items << v.value<TweakItem>();
-        else if (const TweakItem *i = item(v.toString()))
-            items << *i;
-    }
-    return items;
-}
+// --- Switching and batches
 
-void AppModel::toggle(const TweakItem &caller)
+void TweakStore::toggle(const TweakItem &caller)
 {
     // The store's own item is the last refresh's; a caller may hold an older copy.
     // While a batch for the tweak runs, or before its result is read back, its
@@ -210,14 +223,7 @@ void AppModel::toggle(const TweakItem &caller)
     perform(QList<TweakItem>{*current}, !current->applied);
 }
 
-void AppModel::toggle(const QVariant &item)
-{
-    const QList<TweakItem> items = itemsFrom({item});
-    if (!items.isEmpty())
-        toggle(items.first());
-}
-
-void AppModel::confirmPending()
+void TweakStore::confirmPending()
 {
     if (!m_confirming)
         return;
@@ -226,11 +232,13 @@ void AppModel::confirmPending()
     perform(QList<TweakItem>{item}, true);
 }
 
-void AppModel::perform(const QList<TweakItem> &items, bool apply, const Done &done)
+void TweakStore::perform(const QList<TweakItem> &items, bool apply, const Done &done)
 {
     if (!m_engine || items.isEmpty())
         return;
-    changeBusy(items, +1);
+    const Marks before = marks();
+    hold(items, +1);
+    announce(before);
     QList<TweakPtr> tweaks;
     for (const TweakItem &i : items)
         tweaks << i.tweak;
@@ -241,17 +249,25 @@ void AppModel::perform(const QList<TweakItem> &items, bool apply, const Done &do
     });
 }
 
-void AppModel::perform(const QVariantList &items, bool apply)
+TweakStore::Marks TweakStore::marks() const
 {
-    perform(itemsFrom(items), apply);
+    return {busy(), bulkBusy(), m_celebrating};
 }
 
-void AppModel::changeBusy(const QList<TweakItem> &items, int delta)
+void TweakStore::announce(const Marks &before)
+{
+    if (busy() != before.busy)
+        emit busyChanged();
+    if (bulkBusy() != before.bulk)
+        emit bulkBusyChanged();
+    if (m_celebrating != before.celebrating)
+        emit celebratingChanged();
+}
+
+void TweakStore::hold(const QList<TweakItem> &items, int delta)
 {
     // Counted per batch, so that the end of one batch leaves the tweaks and the
     // bulk flag of another still-running batch busy.
-    const QSet<QString> before = busy();
-    const bool bulkBefore = bulkBusy();
     for (const TweakItem &i : items) {
         int &n = m_busyCount[i.id()];
         n += delta;
@@ -260,28 +276,27 @@ void AppModel::changeBusy(const QList<TweakItem> &items, int delta)
     }
     if (items.size() > 1)
         m_bulkCount += delta;
-    if (busy() != before)
-        emit busyChanged();
-    if (bulkBusy() != bulkBefore)
-        emit bulkBusyChanged();
 }
 
-void AppModel::finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done)
+void TweakStore::finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done)
 {
-    // The mascot goes from working straight to the batch's outcome.
-    m_moodHeld = true;
-    changeBusy(items, -1);
-    report(items, errors, apply);
-    m_moodHeld = false;
-    moodInputsChanged();
+    // The batch's end is one change: its busy marks are gone and its toast and
+    // celebration are in place before observers hear of any of it, so that the
+    // mascot goes from working straight to the batch's outcome.
+    const Marks before = marks();
+    hold(items, -1);
+    const Toast toast = report(items, errors, apply);
+    emit toastMade(toast);
+    announce(before);
     refresh();
     for (const TweakItem &i : items)
         m_unreadBack.insert(i.id(), m_refreshTicket);
     if (done)
         done(errors);
+    emit batchFinished();
 }
 
-void AppModel::report(const QList<TweakItem> &items, const Errors &errors, bool apply)
+Toast TweakStore::report(const QList<TweakItem> &items, const Errors &errors, bool apply)
 {
     if (!errors.isEmpty()) {
         // Names the first failing tweak in the batch's order, else the id itself.
@@ -296,8 +311,7 @@ void AppModel::report(const QList<TweakItem> &items, const Errors &errors, bool 
         QString text = name + QStringLiteral(": ") + error;
         if (errors.size() >= 2)
             text += QStringLiteral(" (+%1 more)").arg(errors.size() - 1);
-        setToast(Toast::error(text));
-        return;
+        return Toast::error(text);
     }
     QString text = items.size() == 1 ? items.first().name() : QStringLiteral("%1 tweaks").arg(items.size());
     text += apply ? QStringLiteral(" applied.") : QStringLiteral(" undone.");
@@ -308,14 +322,16 @@ void AppModel::report(const QList<TweakItem> &items, const Errors &errors, bool 
         text += QStringLiteral(" Log out and back in to finish.");
     else if (any(&TweakItem::reboot))
         text += QStringLiteral(" Restart to finish.");
-    setToast(Toast::plain(text));
     if (apply) {
-        setCelebrating(true);
-        m_services.after(3000, this, [this] { setCelebrating(false); });
+        // Announced with the batch's end. Every such batch waits on its own, and
+        // the first wait to end ends the celebration.
+        m_celebrating = true;
+        m_after(3000, this, [this] { setCelebrating(false); });
     }
+    return Toast::plain(text);
 }
 
-void AppModel::reapplyDrifted()
+void TweakStore::reapplyDrifted()
 {
     QSet<QString> ids;
     for (const TweakPtr &t : m_drifted)
@@ -323,61 +339,39 @@ void AppModel::reapplyDrifted()
     perform(where(m_items, [&](const TweakItem &i) { return ids.contains(i.id()); }), true);
 }
 
-void AppModel::exportProfile()
-{
-    emit profileSaveRequested(ProfileFile::suggestedName);
-}
+// --- Profile files
 
-void AppModel::importProfile()
+void TweakStore::exportProfileTo(const QString &path)
 {
-    emit profileOpenRequested();
-}
-
-void AppModel::exportProfileTo(const QUrl &location)
-{
-    if (location.isEmpty())
-        return;
     ProfileFile profile;
     for (const TweakItem &i : m_items)
         if (i.applied)
             profile.tweaks << i.id();
-    QSaveFile file(location.toLocalFile());
+    QSaveFile file(path);
     const bool saved = file.open(QIODevice::WriteOnly) && file.write(profile.encode()) >= 0 && file.commit();
     if (!saved) {
-        setToast(Toast::error(QStringLiteral("Could not save the profile: ") + file.errorString()));
+        emit toastMade(Toast::error(QStringLiteral("Could not save the profile: ") + file.errorString()));
         return;
     }
-    setToast(Toast::plain(QStringLiteral("Profile saved with %1 tweaks.").arg(appliedCount())));
+    emit toastMade(Toast::plain(QStringLiteral("Profile saved with %1 tweaks.").arg(appliedCount())));
 }
 
-void AppModel::importProfileFrom(const QUrl &location)
+void TweakStore::importProfileFrom(const QString &path)
 {
-    if (location.isEmpty())
-        return;
-    QFile file(location.toLocalFile());
+    QFile file(path);
     const std::optional<ProfileFile> profile =
         file.open(QIODevice::ReadOnly) ? ProfileFile::decode(file.readAll()) : std::nullopt;
     if (!profile) {
-        setToast(Toast::error(QStringLiteral("That file is not a Zorvek profile.")));
+        emit toastMade(Toast::error(QStringLiteral("That file is not a Zorvek profile.")));
         return;
     }
     const QSet<QString> ids(profile->tweaks.cbegin(), profile->tweaks.cend());
     const QList<TweakItem> batch =
         where(m_items, [&](const TweakItem &i) { return ids.contains(i.id()) && !i.unfit && !i.applied; });
     if (batch.isEmpty()) {
-        setToast(Toast::plain(QStringLiteral("Everything in that profile is already applied.")));
+        emit toastMade(Toast::plain(QStringLiteral("Everything in that profile is already applied.")));
         return;
     }
     // A profile applies straight away, without the confirmation a switch asks for.
     perform(batch, true);
-}
-
-QString AppModel::categoryIcon(const QString &category) const
-{
-    return CategoryInfo::icon(category);
-}
-
-QString AppModel::categorySubtitle(const QString &category) const
-{
-    return CategoryInfo::subtitle(category);
 }

@@ -1,7 +1,4 @@
-// The model's records as the views read them: maps keyed by field name, absent
-// optionals as undefined.
-#include "BoostModel.h"
-
+#include "BoostValues.h"
 
 namespace {
 
@@ -15,7 +12,7 @@ QVariant value(const std::optional<QString> &v)
     return v ? QVariant(*v) : QVariant();
 }
 
-QVariantMap map(const SessionSample &s)
+QVariantMap sampleMap(const SessionSample &s)
 {
     return {{QStringLiteral("t"), s.t},           {QStringLiteral("cpu"), s.cpu},
             {QStringLiteral("gpu"), value(s.gpu)}, {QStringLiteral("memory"), s.memory},
@@ -26,10 +23,12 @@ QVariantMap map(const SessionSample &s)
 
 } // namespace
 
-QVariantList BoostModel::gameList() const
+namespace BoostValues {
+
+QVariantList list(const QList<GameEntry> &games)
 {
     QVariantList list;
-    for (const GameEntry &g : m_games)
+    for (const GameEntry &g : games)
         list << QVariantMap{{QStringLiteral("name"), g.name},
                             {QStringLiteral("path"), g.path},
                             {QStringLiteral("bundleID"), value(g.bundleID)},
@@ -37,29 +36,26 @@ QVariantList BoostModel::gameList() const
     return list;
 }
 
-QVariant BoostModel::sessionValue() const
+QVariantMap map(const BoostSession::State &session)
 {
-    if (!m_session)
-        return QVariant();
     QVariantList throttled;
-    for (const BoostSession::Throttled &t : m_session->throttled)
+    for (const BoostSession::Throttled &t : session.throttled)
         throttled << QVariantMap{{QStringLiteral("pid"), t.pid}, {QStringLiteral("name"), t.name}};
-    return QVariantMap{{QStringLiteral("game"), m_session->game},
-                       {QStringLiteral("gamePath"), m_session->gamePath},
-                       {QStringLiteral("gamePid"), m_session->gamePid},
-                       {QStringLiteral("started"), m_session->started},
-                       {QStringLiteral("throttled"), throttled},
-                       {QStringLiteral("caffeinatePid"),
-                        m_session->caffeinatePid ? QVariant(*m_session->caffeinatePid) : QVariant()}};
+    return {{QStringLiteral("game"), session.game},
+            {QStringLiteral("gamePath"), session.gamePath},
+            {QStringLiteral("gamePid"), session.gamePid},
+            {QStringLiteral("started"), session.started},
+            {QStringLiteral("throttled"), throttled},
+            {QStringLiteral("caffeinatePid"), session.caffeinatePid ? QVariant(*session.caffeinatePid) : QVariant()}};
 }
 
-QVariantList BoostModel::values(const QList<SessionReport> &reports)
+QVariantList list(const QList<SessionReport> &reports)
 {
     QVariantList list;
     for (const SessionReport &r : reports) {
         QVariantList samples, findings;
         for (const SessionSample &s : r.samples)
-            samples << map(s);
+            samples << sampleMap(s);
         for (const SessionFinding &f : r.findings)
             findings << QVariantMap{{QStringLiteral("key"), f.key},       {QStringLiteral("title"), f.title},
                                     {QStringLiteral("detail"), f.detail}, {QStringLiteral("fix"), f.fix},
@@ -78,3 +74,5 @@ QVariantList BoostModel::values(const QList<SessionReport> &reports)
     }
     return list;
 }
+
+} // namespace BoostValues

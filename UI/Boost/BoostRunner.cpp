@@ -1,19 +1,29 @@
-// The running session: starting and ending it, its ticker and samples, automatic
-// boost on launch, and what it records and tells the user.
-#include "BoostModel.h"
+#include "BoostRunner.h"
 
-#include "AppModel.h"
+#include "BoostStore.h"
 
+#include "Boost/SessionReport.h"
 #include "Boost/SessionStore.h"
-#include "Monitor/SystemSampler.h"
-#include "Tweaks/TweakEngine.h"
 
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
 
-std::optional<Workspace::RunningApplication> BoostModel::isRunning(const GameEntry &game) const
+BoostRunner::BoostRunner(BoostStore &store, BoostServices services, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_services(std::move(services))
+{
+    m_pool.setThreadPriority(QThread::LowPriority);
+}
+
+BoostRunner::~BoostRunner()
+{
+    m_pool.waitForDone();
+}
+
+std::optional<Workspace::RunningApplication> BoostRunner::isRunning(const GameEntry &game) const
 {
     for (const Workspace::RunningApplication &a : m_services.runningApplications())
         if (a.bundlePath == game.path)
@@ -21,43 +31,31 @@ std::optional<Workspace::RunningApplication> BoostModel::isRunning(const GameEnt
     return std::nullopt;
 }
 
-bool BoostModel::isRunning(const QString &path) const
-{
-    const GameEntry *g = gameAt(path);
-    return g && isRunning(*g).has_value();
-}
-
-void BoostModel::boost(const GameEntry &game)
+void BoostRunner::boost(const GameEntry &game, const BoostOptions &options)
 {
     if (const auto running = isRunning(game)) {
-        start(game, qint32(running->pid));
+        start(game, qint32(running->pid), options);
         return;
     }
     QString error;
     const auto opened = Workspace::openApplication(game.path, &error);
     if (!opened) {
-        toast(QStringLiteral("Could not open %1: %2")
-                  .arg(game.name, error.isEmpty() ? QStringLiteral("unknown error") : error),
-              true);
+        m_store.toast(QStringLiteral("Could not open %1: %2")
+                          .arg(game.name, error.isEmpty() ? QStringLiteral("unknown error") : error),
+                      true);
         return;
     }
-    start(game, qint32(opened->pid));
+    start(game, qint32(opened->pid), options);
 }
 
-void BoostModel::boost(const QString &path)
-{
-    if (const GameEntry *g = gameAt(path))
-        boost(GameEntry(*g));
-}
-
-void BoostModel::start(const GameEntry &game, qint32 pid)
+void BoostRunner::start(const GameEntry &game, qint32 pid, const BoostOptions &options)
 {
     if (m_session) {
         if (m_session->gamePid == pid)
             return;
         stop();
     }
-    const BoostSession::State state = BoostSession::start(game.name, game.path, pid, m_options);
+    const BoostSession::State state = BoostSession::start(game.name, game.path, pid, options);
     m_session = state;
     emit sessionChanged();
 
@@ -74,19 +72,21 @@ void BoostModel::start(const GameEntry &game, qint32 pid)
            {{QStringLiteral("Background apps slowed"), QStringLiteral("normal"), slowed},
             {QStringLiteral("Keep awake"), QStringLiteral("off"),
              state.caffeinatePid ? QStringLiteral("on") : QStringLiteral("off")}});
-    toast(QStringLiteral("Boosting %1: %2 background apps slowed down.").arg(game.name).arg(state.throttled.size()));
+    m_store.toast(
+        QStringLiteral("Boosting %1: %2 background apps slowed down.").arg(game.name).arg(state.throttled.size()),
+        false);
 
     m_samples.clear();
     m_tick = 0;
     setNow(QDateTime::currentDateTimeUtc());
     if (!m_ticker) {
         m_ticker = new QTimer(this);
-        connect(m_ticker, &QTimer::timeout, this, &BoostModel::second);
+        connect(m_ticker, &QTimer::timeout, this, &BoostRunner::second);
     }
     m_ticker->start(m_services.tickMs);
 }
 
-void BoostModel::stop()
+void BoostRunner::stop()
 {
     if (!m_session)
         return;
@@ -99,7 +99,7 @@ void BoostModel::stop()
 
     if (m_samples.size() >= kReportSamples) {
         SessionStore::save(SessionReport::analyze(state.game, state.started, m_samples));
-        setReports(SessionStore::all());
+        emit reportSaved();
     }
     m_samples.clear();
 
@@ -109,15 +109,21 @@ void BoostModel::stop()
              QStringLiteral("back to normal")},
             {QStringLiteral("Session"), QLocale::system().toString(state.started.toLocalTime().time(), QLocale::ShortFormat),
              QStringLiteral("%1 min").arg(state.started.secsTo(now) / 60)}});
-    toast(QStringLiteral("Boost ended for %1. Everything is back to normal.").arg(state.game));
+    m_store.toast(QStringLiteral("Boost ended for %1. Everything is back to normal.").arg(state.game), false);
 }
 
-void BoostModel::second()
+void BoostRunner::terminated(const Workspace::RunningApplication &app)
+{
+    if (m_session && m_session->gamePid == app.pid)
+        stop();
+}
+
+void BoostRunner::second()
 {
     setNow(QDateTime::currentDateTimeUtc());
     if (++m_tick % 2 == 1 || !m_session)
         return;
-    const SystemSnapshot snapshot = m_app->sampler()->snapshot();
+    const SystemSnapshot snapshot = m_store.snapshot();
     const double t = double(m_session->started.msecsTo(m_now)) / 1000.0;
     const QString gameName = BoostSession::ownName(m_session->gamePath);
     const qint32 pid = m_session->gamePid;
@@ -136,8 +142,8 @@ void BoostModel::second()
     });
 }
 
-SessionSample BoostModel::sample(const SystemSnapshot &snapshot, double t, const QString &gameName,
-                                 const QList<ProcessLoad> &top)
+SessionSample BoostRunner::sample(const SystemSnapshot &snapshot, double t, const QString &gameName,
+                                  const QList<ProcessLoad> &top)
 {
     SessionSample s;
     s.t = t;
@@ -157,67 +163,29 @@ SessionSample BoostModel::sample(const SystemSnapshot &snapshot, double t, const
     return s;
 }
 
-void BoostModel::launched(const Workspace::RunningApplication &app)
+void BoostRunner::record(const QString &kind, const QString &title, const QList<ChangeLine> &lines)
 {
-    if (m_session || app.bundlePath.isEmpty() || !m_autoBoost.contains(app.bundlePath))
-        return;
-    const GameEntry *found = nullptr;
-    for (const GameEntry &g : m_games)
-        if (g.path == app.bundlePath) {
-            found = &g;
-            break;
-        }
-    if (!found)
-        return;
-    const GameEntry game = *found;
-    QTimer::singleShot(m_services.launchDelayMs, this, [this, game, app] {
-        const QList<Workspace::RunningApplication> now = m_services.runningApplications();
-        const bool quit = std::none_of(now.begin(), now.end(), [&](const Workspace::RunningApplication &a) {
-            return a.pid == app.pid && a.bundlePath == app.bundlePath;
-        });
-        if (!quit)
-            start(game, qint32(app.pid));
-    });
-}
-
-void BoostModel::terminated(const Workspace::RunningApplication &app)
-{
-    if (m_session && m_session->gamePid == app.pid)
-        stop();
-}
-
-void BoostModel::record(const QString &kind, const QString &title, const QList<ChangeLine> &lines)
-{
-    TweakEngine *engine = m_app->engine();
-    if (!engine)
-        return;
     ChangeEntry entry;
     entry.kind = kind;
     entry.title = title;
     entry.lines = lines;
-    engine->history().record(entry);
-    m_app->setHistory(engine->history().entries());
+    m_store.record(entry);
 }
 
-void BoostModel::toast(const QString &text, bool isError)
-{
-    m_app->setToast(Toast::make(text, isError));
-}
-
-void BoostModel::setNow(const QDateTime &now)
+void BoostRunner::setNow(const QDateTime &now)
 {
     m_now = now;
     emit nowChanged();
 }
 
-QString BoostModel::elapsed() const
+QString BoostRunner::elapsed() const
 {
     if (!m_session)
         return QString();
     return elapsedText(std::max<qint64>(0, m_session->started.msecsTo(m_now) / 1000));
 }
 
-QString BoostModel::elapsedText(qint64 seconds)
+QString BoostRunner::elapsedText(qint64 seconds)
 {
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600)
