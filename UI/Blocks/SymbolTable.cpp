@@ -53,6 +53,7 @@ const Entry kEntries[] = {
     {"magnifyingglass",                   "outline/search.svg"},
     {"memorychip",                        "outline/memory.svg"},
     {"network",                           "outline/network.svg"},
+    {"number",                            "outline/hash.svg"},
     {"paintpalette",                      "outline/palette.svg"},
     {"paperplane.fill",                   "filled/send.svg"},
     {"person.badge.key",                  "outline/user-key.svg"},

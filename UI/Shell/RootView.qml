@@ -19,7 +19,9 @@ Item {
     readonly property string pageId: route.identity
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
-        "history": "../History/HistoryView.qml"
+        "history": "../History/HistoryView.qml",
+        "startup": "../Startup/StartupView.qml",
+        "network": "../Network/NetworkView.qml"
     })
 
     width: parent ? parent.width : 1440

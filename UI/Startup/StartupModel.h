@@ -1,13 +1,22 @@
 #pragma once
 
+#include "Maintenance/StartupItem.h"
+
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
+
+#include <optional>
 
 class AppModel;
 
-// The Startup-items page's model: nothing listed, nothing being changed.
+// The Startup-items page's model: the last listing of launchd jobs and the ones
+// being switched. Nothing is listed until the page asks. Listings and changes
+// run in the background and land on the main thread; every change is recorded
+// in the change history (while there is a tweak engine) and then listed again.
 class StartupModel : public QObject
 {
     Q_OBJECT
@@ -17,14 +26,43 @@ class StartupModel : public QObject
 public:
     // Holds the store without owning it.
     explicit StartupModel(AppModel *app, QObject *parent = nullptr);
+    ~StartupModel() override;
 
     AppModel *app() const { return m_app; }
+
+    // The last listing, in its order.
+    const QList<StartupItem> &items() const { return m_items; }
+    Q_SIGNAL void itemsChanged();
 
     // Ids of the jobs whose change is running.
     const QSet<QString> &busy() const { return m_busy; }
     Q_SIGNAL void busyChanged();
 
+    // Lists the jobs again in the background.
+    Q_INVOKABLE void load();
+
+    // Switches a job to the opposite of its state; a system job being switched
+    // off asks first.
+    void toggle(const StartupItem &item);
+    Q_INVOKABLE void toggle(const QString &id);
+
+    // System Settings › General › Login Items.
+    Q_INVOKABLE void openLoginItems();
+    // Shows the job's property list in the Finder.
+    Q_INVOKABLE void reveal(const QString &id);
+
+    // Blocks until the background work asked for so far is done; its results
+    // are then queued for the main thread (tests).
+    void waitForWork();
+
 private:
+    std::optional<StartupItem> item(const QString &id) const;
+    void change(const StartupItem &item);
+    void finish(const StartupItem &item, bool enable, const std::optional<QString> &error);
+
     AppModel *m_app;
+    QList<StartupItem> m_items;
     QSet<QString> m_busy;
+    // Last, so that its work ends while everything above still exists.
+    QThreadPool m_pool;
 };

@@ -1,3 +1,5 @@
+#include "Maintenance/NetworkTools.h"
+#include "Maintenance/StartupItems.h"
 #include "Platform/HelperMessage.h"
 #include "Platform/HelperSocket.h"
 #include "System/PrivilegedHelper.h"
@@ -147,17 +149,6 @@ private:
     std::thread m_thread;
 };
 
-// Puts a stand-in program at a macOS path of the simulated Mac.
-void replaceProgram(SimMac &mac, const QString &macPath, const QByteArray &script)
-{
-    QFile f(mac.path(macPath));
-    f.remove();
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + script + "\n");
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
 QString acPower(const SimMac &mac, const QString &setting)
 {
     const QJsonObject profiles = mac.state("pmset").value("profiles").toObject();
@@ -212,6 +203,32 @@ TEST(PrivilegedHelper, PowerTweakAppliesAndRevertsThroughTheHelper)
     EXPECT_EQ(mac.runsOf("osascript").size(), 0);
 }
 
+TEST(PrivilegedHelper, SystemStartupJobAndDnsSwitchRunThroughTheHelper)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper({"--client", selfExe()});
+    StartupItem vpn;
+    for (const StartupItem &item : StartupItems::list())
+        if (item.scope == "system")
+            vpn = item;
+    ASSERT_EQ(vpn.label, "com.shieldvpn.helper");
+    StartupItems::set(vpn, false);
+    StartupItems::set(vpn, true);
+    QList<Command> dns{NetworkTools::setDNSCommand("Wi-Fi", NetworkTools::providers().value(1))};
+    dns << NetworkTools::flushCommands();
+    Shell::runAsAdmin(dns);
+    EXPECT_EQ(prompts(mac), 0);
+    EXPECT_EQ(mac.runsOf("osascript").size(), 0);
+    EXPECT_EQ(mac.runsOf("launchctl").mid(2),
+              (QList<QStringList>{{"disable", "system/com.shieldvpn.helper"}, {"bootout", "system/com.shieldvpn.helper"},
+                                  {"enable", "system/com.shieldvpn.helper"},
+                                  {"bootstrap", "system", "/Library/LaunchDaemons/com.shieldvpn.helper.plist"}}));
+    EXPECT_TRUE(mac.state("launchd").value("domains").toObject().value("system").toObject().value("loaded").toArray().contains("com.shieldvpn.helper"));
+    EXPECT_EQ(NetworkTools::dnsServers("Wi-Fi"), (QStringList{"1.1.1.1", "1.0.0.1"}));
+    EXPECT_EQ(mac.state("dns").value("flushes").toInt(), 1);
+}
+
 TEST(PrivilegedHelper, HelperNotEnabledIsNeverAskedAndThePromptRuns)
 {
     SimMac mac;
@@ -247,7 +264,7 @@ TEST(PrivilegedHelper, FailedCommandStopsTheListWithItsMessage)
     SimMac mac;
     enableHelper(mac);
     RunningHelper helper(servingThisTest(mac));
-    replaceProgram(mac, "/usr/sbin/purge", "exit 3");
+    mac.replaceProgram("/usr/sbin/purge", "exit 3");
     struct Case
     {
         Command failing;
@@ -278,7 +295,7 @@ TEST(PrivilegedHelper, IgnoredFailureDoesNotStopTheList)
     SimMac mac;
     enableHelper(mac);
     RunningHelper helper(servingThisTest(mac));
-    replaceProgram(mac, "/usr/sbin/purge", "exit 3");
+    mac.replaceProgram("/usr/sbin/purge", "exit 3");
     Command purge = kPurge;
     purge.ignoreFailure = true;
     const PrivilegedHelper::Result r = PrivilegedHelper::run({purge, kSleep});
@@ -303,7 +320,7 @@ TEST(PrivilegedHelper, HelperStopsACommandThatDoesNotEnd)
     SimMac mac;
     enableHelper(mac);
     RunningHelper helper(servingThisTest(mac) + QStringList{"--timeout", "0.2"});
-    replaceProgram(mac, "/usr/sbin/purge", "exec sleep 20");
+    mac.replaceProgram("/usr/sbin/purge", "exec sleep 20");
     const PrivilegedHelper::Result r = PrivilegedHelper::run({kPurge});
     EXPECT_TRUE(r.handled);
     EXPECT_EQ(r.error.value_or("none"), "/usr/sbin/purge did not end within 0.2 seconds and was stopped.");

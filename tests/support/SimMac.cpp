@@ -114,6 +114,16 @@ void SimMac::clearLog()
     QFile::remove(m_root + QStringLiteral("/var/macsim/log.jsonl"));
 }
 
+void SimMac::replaceProgram(const QString &macPath, const QByteArray &script) const
+{
+    QFile f(path(macPath));
+    f.remove();
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + script + "\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 ShellResult SimMac::tool(const QString &name, const QStringList &args, bool asRoot) const
 {
     QProcess p;

@@ -38,6 +38,9 @@ public:
     QList<QStringList> runsOf(const QString &tool) const;
     void clearLog();
 
+    // Puts a shell script in place of a program at its macOS path.
+    void replaceProgram(const QString &macPath, const QByteArray &script) const;
+
     // Runs one of the simulated Mac's tools directly (not through the program).
     ShellResult tool(const QString &name, const QStringList &args, bool asRoot = false) const;
 
