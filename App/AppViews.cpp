@@ -1,6 +1,10 @@
 #include "AppViews.h"
 
 #include <QDirIterator>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The views' module, linked in statically.
+Q_IMPORT_QML_PLUGIN(ZorvekAppPlugin)
 
 namespace AppViews {
 
@@ -13,7 +17,7 @@ QUrl module(const QString &name)
 
 QUrl own(const QString &name)
 {
-    return QUrl(QStringLiteral("qrc:/zorvek/app/") + name + QStringLiteral(".qml"));
+    return QUrl(QStringLiteral("qrc:/qt-project.org/imports/zorvek/app/") + name + QStringLiteral(".qml"));
 }
 
 QUrl moduleOr(const QString &name, const QString &standIn)

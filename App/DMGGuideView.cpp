@@ -1,5 +1,6 @@
 #include "DMGGuideView.h"
 
+#include "AppViews.h"
 #include "Console.h"
 #include "OffscreenWindow.h"
 #include "ZorFont.h"
@@ -13,7 +14,7 @@ int render(const QString &path)
 {
     ZorFont::registerFonts();
     QQmlEngine engine;
-    OffscreenWindow window(engine, QUrl(QStringLiteral("qrc:/zorvek/app/DMGGuideView.qml")), {}, size, scale);
+    OffscreenWindow window(engine, AppViews::own(QStringLiteral("DMGGuideView")), {}, size, scale);
     const QByteArray png = OffscreenWindow::png(window.capture());
     if (png.isEmpty()) {
         Console::line(QStringLiteral("Could not render the guide."));

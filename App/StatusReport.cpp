@@ -2,6 +2,8 @@
 
 #include "Console.h"
 
+#include "System/ParallelReads.h"
+#include "System/ProfileProbes.h"
 #include "System/SystemProfile.h"
 #include "System/ZorError.h"
 #include "Tweaks/CatalogError.h"
@@ -47,13 +49,13 @@ QString diagnostic(const std::exception_ptr &error)
     }
 }
 
-// The engine, or nothing after printing why the catalog could not be loaded.
-std::unique_ptr<TweakEngine> loadEngine()
+// The engine, or nothing with `error` saying why the catalog could not be loaded.
+std::unique_ptr<TweakEngine> loadEngine(QString *error)
 {
     try {
         return std::make_unique<TweakEngine>();
     } catch (...) {
-        Console::line(QStringLiteral("Could not load the catalog: ") + diagnostic(std::current_exception()));
+        *error = QStringLiteral("Could not load the catalog: ") + diagnostic(std::current_exception());
         return nullptr;
     }
 }
@@ -68,17 +70,31 @@ QString fixedWidth(const QString &text, qsizetype width)
         .leftJustified(width, QLatin1Char(' '));
 }
 
-QString tweakLine(const TweakEngine &engine, const SystemProfile &profile, const Tweak &tweak)
+// What a tweak's line shows of the system: the applied test and each state.
+struct Reading
 {
-    const bool applied = engine.isApplied(tweak);
-    const std::optional<QString> reason = profile.unfitReason(tweak.def().requires_);
-    const QString mark = reason ? QStringLiteral(" -- ") : applied ? QStringLiteral(" ON ") : QStringLiteral(" off");
+    bool applied = false;
+    QString states;
+};
+
+Reading read(const TweakEngine &engine, const Tweak &tweak)
+{
     QStringList states;
+    const bool applied = engine.isApplied(tweak);
     for (const ActionPtr &a : tweak.actions())
         if (a->hasState())
             states << a->target() + QLatin1Char('=') + a->show(a->capture());
+    return {applied, states.join(QStringLiteral("; "))};
+}
+
+QString tweakLine(const Reading &reading, const SystemProfile &profile, const Tweak &tweak)
+{
+    const std::optional<QString> reason = profile.unfitReason(tweak.def().requires_);
+    const QString mark = reason           ? QStringLiteral(" -- ")
+                         : reading.applied ? QStringLiteral(" ON ")
+                                           : QStringLiteral(" off");
     QString line = QLatin1Char('[') + mark + QStringLiteral("] ") + fixedWidth(tweak.id(), kIdWidth)
-                   + QLatin1Char(' ') + states.join(QStringLiteral("; "));
+                   + QLatin1Char(' ') + reading.states;
     if (reason)
         line += QStringLiteral("  (") + *reason + QLatin1Char(')');
     return line;
@@ -95,7 +111,22 @@ namespace StatusReport {
 
 void print()
 {
-    const SystemProfile p = SystemProfile::detect();
+    // The profile's probes and every tweak's readings run side by side in one go;
+    // what they print keeps its order.
+    QString loadError;
+    const std::unique_ptr<TweakEngine> engine = loadEngine(&loadError);
+    const QList<TweakPtr> tweaks = engine ? engine->tweaks() : QList<TweakPtr>();
+    ProfileProbes probes;
+    QList<Reading> readings(tweaks.size());
+    Reading *out = readings.data();
+    ParallelReads::run(ProfileProbes::count + tweaks.size(), [&](qsizetype i) {
+        if (i < ProfileProbes::count)
+            probes.read(i);
+        else
+            out[i - ProfileProbes::count] = read(*engine, *tweaks[i - ProfileProbes::count]);
+    });
+
+    const SystemProfile p = probes.profile();
     Console::line(QStringLiteral("Zorvek for Mac: status (read-only)"));
     Console::line(p.model + kDot + p.cpu + kDot + QString::number(p.memoryGB) + QStringLiteral(" GB") + kDot
                   + p.osVersion + kDot + (p.isLaptop ? QStringLiteral("laptop") : QStringLiteral("desktop")) + kDot
@@ -105,20 +136,24 @@ void print()
     Console::line(QStringLiteral("pmset settings: ") + keys.join(QStringLiteral(", ")));
     Console::line();
 
-    const std::unique_ptr<TweakEngine> engine = loadEngine();
-    if (!engine)
+    if (!engine) {
+        Console::line(loadError);
         return;
-    for (const TweakPtr &t : engine->tweaks())
-        Console::line(tweakLine(*engine, p, *t));
+    }
+    for (qsizetype i = 0; i < tweaks.size(); ++i)
+        Console::line(tweakLine(readings[i], p, *tweaks[i]));
     Console::line();
-    Console::line(QString::number(engine->tweaks().size()) + QStringLiteral(" tweaks loaded"));
+    Console::line(QString::number(tweaks.size()) + QStringLiteral(" tweaks loaded"));
 }
 
 int change(const QString &id, bool apply)
 {
-    const std::unique_ptr<TweakEngine> engine = loadEngine();
-    if (!engine)
+    QString loadError;
+    const std::unique_ptr<TweakEngine> engine = loadEngine(&loadError);
+    if (!engine) {
+        Console::line(loadError);
         return 1;
+    }
     const TweakPtr tweak = engine->find(id);
     if (!tweak) {
         Console::line(QStringLiteral("No tweak '") + id + QStringLiteral("'."));

@@ -1,6 +1,8 @@
 // `zorvek --status` on the shipped catalog against the same tool runs started
-// directly: the program should cost little beyond the tools it has to run, and
-// run exactly the tools its probes and state readings call for.
+// directly, one after another: the program reads side by side, so it should take
+// a fraction of their time (goal: at most 0.3), and run exactly the tools its
+// probes and state readings call for. The work is in child processes, so the
+// benchmarks time wall clock.
 #include "Platform/SystemRoot.h"
 #include "System/Paths.h"
 #include "Tweaks/DefaultsAction.h"
@@ -14,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -100,13 +104,13 @@ int readingRuns(const TweakAction &a)
     return 1;
 }
 
-// What the status report has to run: the host's version and sizes (two runs), the
-// profile's six probes plus two core counts on a Mac with several performance
-// levels, and per tweak the applied test (stateful actions up to the first that is
+// What the status report has to run: the host's version, sizes and architecture
+// (three runs), the profile's six probes plus two core counts on a Mac with several
+// performance levels, and per tweak the applied test (stateful actions up to the first that is
 // not applied) and one capture of each stateful action.
 int prescribedRuns(const TweakEngine &engine)
 {
-    int runs = 2 + 6;
+    int runs = 3 + 6;
     QProcess sysctl;
     sysctl.start(SystemRoot::path(QStringLiteral("/usr/sbin/sysctl")), {"-n", "hw.nperflevels"});
     sysctl.waitForFinished();
@@ -160,7 +164,7 @@ void BM_ZorvekStatus(benchmark::State &state)
     if (statusRuns().size() != prescribed)
         state.SkipWithError("the status report ran a different number of tools than its readings call for");
 }
-BENCHMARK(BM_ZorvekStatus)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ZorvekStatus)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The same tool runs as the last status report made, started one after another
 // (the tools its shell checks run come along with them).
@@ -172,7 +176,35 @@ void BM_DirectToolRuns(benchmark::State &state)
             benchmark::DoNotOptimize(spawnAndWait(run));
     state.counters["tool_runs"] = double(runs.size());
 }
-BENCHMARK(BM_DirectToolRuns)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DirectToolRuns)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The two in turn, status then the direct runs, so that a change in the machine's
+// speed touches both alike; `share` is the status report's time over theirs.
+void BM_StatusShareOfDirectRuns(benchmark::State &state)
+{
+    using Clock = std::chrono::steady_clock;
+    const QList<QStringList> runs = statusRuns();
+    const QStringList command{QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), QStringLiteral("--status")};
+    std::chrono::duration<double> status{0}, direct{0};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(spawnAndWait(command));
+        const Clock::time_point between = Clock::now();
+        for (const QStringList &run : runs)
+            benchmark::DoNotOptimize(spawnAndWait(run));
+        const Clock::time_point end = Clock::now();
+        status += between - start;
+        direct += end - between;
+        state.SetIterationTime(std::chrono::duration<double>(between - start).count());
+    }
+    const double n = double(state.iterations());
+    state.counters["status_ms"] = status.count() * 1000 / n;
+    state.counters["direct_ms"] = direct.count() * 1000 / n;
+    state.counters["share"] = status.count() / direct.count();
+    state.counters["goal_share"] = 0.3;
+    state.counters["tool_runs"] = double(runs.size());
+}
+BENCHMARK(BM_StatusShareOfDirectRuns)->Unit(benchmark::kMillisecond)->Iterations(8)->UseManualTime();
 
 } // namespace
 

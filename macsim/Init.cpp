@@ -42,12 +42,14 @@ bool init(const QString &dir, const QString &machineName, QString *error)
             return false;
         }
     }
-    const QString self = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    // Every tool links to the entry program beside this one, which runs or hands over each.
+    const QString entry = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath()
+                          + QStringLiteral("/macsim");
     for (const Tool &t : tools()) {
         for (const QString &p : t.paths) {
             const QString link = root + p;
             QFile::remove(link);
-            if (!QFile::link(self, link)) {
+            if (!QFile::link(entry, link)) {
                 *error = QStringLiteral("cannot link %1").arg(link);
                 return false;
             }

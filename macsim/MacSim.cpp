@@ -1,6 +1,7 @@
 #include "MacSim.h"
 
 #include "Platform/MacSimState.h"
+#include "Platform/SystemRoot.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,6 +61,62 @@ const Tool *findTool(const QString &name)
         if (t.name == name)
             return &t;
     return nullptr;
+}
+
+namespace {
+
+// The simulated Mac a tool acts on: $ZORVEK_SYSTEM_ROOT, or the root the tool was
+// started from (<root>/usr/bin/defaults).
+QString rootFor(const Tool &tool, const QString &argv0)
+{
+    if (qEnvironmentVariableIsSet("ZORVEK_SYSTEM_ROOT"))
+        return QFileInfo(qEnvironmentVariable("ZORVEK_SYSTEM_ROOT")).absoluteFilePath();
+    for (const QString &p : tool.paths)
+        if (argv0.endsWith(p) && argv0.size() > p.size())
+            return argv0.left(argv0.size() - p.size());
+    return {};
+}
+
+} // namespace
+
+int runTool(const Tool &tool, const QString &argv0, const QStringList &args)
+{
+    if (!tool.run) {
+        err(tool.name + QStringLiteral(": answered by the macsim entry program, not here\n"));
+        return 127;
+    }
+    Context ctx;
+    ctx.tool = tool.name;
+    ctx.root = rootFor(tool, argv0);
+    if (ctx.root.isEmpty()) {
+        err(tool.name + QStringLiteral(": no simulated Mac (set ZORVEK_SYSTEM_ROOT)\n"));
+        return 70;
+    }
+    ctx.argv0 = argv0.startsWith(ctx.root + QLatin1Char('/')) ? argv0.mid(ctx.root.size()) : argv0;
+    ctx.args = args;
+    ctx.asRoot = qEnvironmentVariable("MACSIM_UID") == QLatin1String("0");
+    ctx.machine = loadState(ctx.root, QStringLiteral("machine"));
+    SystemRoot::setRoot(ctx.root);
+    logRun(ctx);
+    return tool.run(ctx);
+}
+
+std::optional<int> runCalledTool(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromUtf8(argv[i]);
+    const QString argv0 = QString::fromUtf8(argv[0]);
+    const QString name = QFileInfo(argv0).fileName();
+    if (name != QLatin1String("macsim")) {
+        if (const Tool *tool = findTool(name))
+            return runTool(*tool, argv0, args);
+        err(name + QStringLiteral(": not a simulated tool\n"));
+        return 127;
+    }
+    if (const Tool *tool = args.isEmpty() ? nullptr : findTool(args.first()))
+        return runTool(*tool, tool->paths.value(0, tool->name), args.mid(1));
+    return std::nullopt;
 }
 
 QList<InitFn> &layoutSteps()

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The simulated Mac: one program that acts as each macOS tool, chosen by the
 // name it is called under, over the state kept in <root>/var/macsim/.
@@ -36,7 +37,7 @@ struct Tool
 {
     QString name;
     QStringList paths; // where the tool lives on a Mac ("/usr/bin/defaults")
-    RunFn run;
+    RunFn run;         // empty for a tool that another macsim program runs
     InitFn init;       // lays out the tool's state for a machine; may be empty
 };
 
@@ -47,6 +48,14 @@ struct Registration
 };
 const QList<Tool> &tools();
 const Tool *findTool(const QString &name);
+
+// Runs a tool called as `argv0` (a link inside the simulated Mac, or its macOS path
+// with $ZORVEK_SYSTEM_ROOT set) and returns its exit status.
+int runTool(const Tool &tool, const QString &argv0, const QStringList &args);
+
+// Runs the tool a program was called as: a link named after it, or "macsim <tool> ...".
+// Nothing when the call names no tool ("macsim init ..."), for the caller to handle.
+std::optional<int> runCalledTool(int argc, char **argv);
 
 // Layout steps that belong to no tool (folders, sample files...).
 struct LayoutRegistration

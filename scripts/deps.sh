@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   qtkeychain-qt6-dev dbus gnome-keyring libsecret-tools
   libsdl2-dev libplist++-dev libplist-dev libplist-utils libssl-dev openssl pkexec
-  zip unzip libarchive-dev
+  zip unzip libarchive-dev nlohmann-json3-dev
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal build and
-# once under AddressSanitizer + UndefinedBehaviorSanitizer, failing on any report.
+# Installs what is missing, builds, lints the QML modules, and runs every test: once
+# in a normal build and once under AddressSanitizer + UndefinedBehaviorSanitizer,
+# failing on any report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,6 +12,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 jobs="$(nproc)"
 
 scripts/build.sh build
+scripts/qmllint.sh build
 (cd build && ctest --output-on-failure -j "$jobs")
 
 scripts/build.sh build-asan -DZORVEK_SANITIZE=ON -DZORVEK_BENCH=OFF

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Window
+import Zorvek
 
 // The main window: the store's root view, rebuilt at every theme change.
 Window {
     id: window
-    required property QtObject app
+    required property AppModel app
     // The root view to host.
     required property url root
 

@@ -1,15 +1,16 @@
 import QtQuick
 import Zorvek
+import zorvek.app
 
 // Stands in for the menu-bar panel until its own view is built: the brand and
 // the two actions that reach the program from the menu bar.
 Rectangle {
     id: panel
-    property QtObject app
+    property AppModel app
     property QtObject sampler
-    property QtObject boost
+    property BoostModel boost
     // The scenes: opens windows by id, activation and quitting.
-    property QtObject scene
+    property ZorvekApp scene
 
     implicitWidth: 300
     implicitHeight: column.implicitHeight + 32
@@ -46,7 +47,7 @@ Rectangle {
             SmallButtonStyle {
                 text: "Open Zorvek"
                 primary: true
-                onClicked: panel.scene.openMain()
+                onClicked: panel.scene.openWindow("main")
             }
             SmallButtonStyle {
                 text: "Quit"

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Window
 import Zorvek
+import zorvek.app
 
 // The small frameless window the menu-bar item opens just under itself.
 Window {
     id: window
-    required property QtObject app
-    required property QtObject scene
+    required property AppModel app
+    required property ZorvekApp scene
     // The panel view to host.
     required property url panel
 

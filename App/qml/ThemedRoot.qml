@@ -1,16 +1,19 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
+import Zorvek
 
 // Hosts one view for the store and builds it anew whenever the theme version
 // changes: the old view goes with all the state under it, and the new one reads
 // the palette afresh.
 Item {
     id: themed
-    required property QtObject app
+    required property AppModel app
     // The view to host; it is given `app` and the properties below.
     required property url view
     property var properties: ({})
     // The view now shown.
-    readonly property Item current: identity.count > 0 ? identity.itemAt(0).item : null
+    readonly property Item current: identity.count > 0 ? (identity.itemAt(0) as Loader).item as Item : null
 
     implicitWidth: current ? current.implicitWidth : 0
     implicitHeight: current ? current.implicitHeight : 0

@@ -1,39 +1,13 @@
 #include "System/SystemProfile.h"
 
-#include "System/PowerSettings.h"
-#include "System/ProcessInfo.h"
-#include "System/Probe.h"
-
-namespace {
-
-QString sysctl(const QString &name)
-{
-    return Probe::output(QStringLiteral("/usr/sbin/sysctl"), {QStringLiteral("-n"), name});
-}
-
-} // namespace
+#include "System/ParallelReads.h"
+#include "System/ProfileProbes.h"
 
 SystemProfile SystemProfile::detect()
 {
-    SystemProfile p;
-    const ProcessInfo::Version os = ProcessInfo::operatingSystemVersion();
-    const bool severalLevels = Probe::wholeNumber(sysctl(QStringLiteral("hw.nperflevels"))).value_or(1) > 1;
-    p.model = sysctl(QStringLiteral("hw.model"));
-    const QString brand = sysctl(QStringLiteral("machdep.cpu.brand_string"));
-    if (!brand.isEmpty())
-        p.cpu = brand;
-    p.cores = ProcessInfo::processorCount();
-    p.memoryGB = int(ProcessInfo::physicalMemory() / 1073741824);
-    p.osVersion = QStringLiteral("macOS %1.%2.%3").arg(os.major).arg(os.minor).arg(os.patch);
-    p.isLaptop = Probe::output(QStringLiteral("/usr/bin/pmset"), {QStringLiteral("-g"), QStringLiteral("batt")})
-                     .contains(QLatin1String("InternalBattery"));
-    p.isAppleSilicon = sysctl(QStringLiteral("hw.optional.arm64")) == QLatin1String("1");
-    p.pmsetKeys = PowerSettings::names();
-    if (severalLevels) {
-        p.performanceCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel0.logicalcpu")));
-        p.efficiencyCores = Probe::wholeInt(sysctl(QStringLiteral("hw.perflevel1.logicalcpu")));
-    }
-    return p;
+    ProfileProbes probes;
+    ParallelReads::run(ProfileProbes::count, [&](qsizetype probe) { probes.read(probe); });
+    return probes.profile();
 }
 
 std::optional<QString> SystemProfile::unfitReason(const std::optional<QStringList> &requirements) const

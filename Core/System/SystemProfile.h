@@ -20,8 +20,9 @@ struct SystemProfile
     std::optional<int> performanceCores; // only on a Mac with several performance levels
     std::optional<int> efficiencyCores;
 
-    // Gathers the profile from a handful of tool runs. Never fails: a probe that
-    // gives nothing leaves its field's fallback. Blocks while the tools run.
+    // Gathers the profile from a handful of tool runs, side by side (ProfileProbes).
+    // Never fails: a probe that gives nothing leaves its field's fallback. Blocks
+    // while the tools run.
     static SystemProfile detect();
 
     // The sentence for the first requirement tag this Mac does not meet, or

@@ -1,5 +1,6 @@
 #include "Tweaks/TweakEngine.h"
 
+#include "System/ParallelReads.h"
 #include "System/Shell.h"
 #include "System/ZorError.h"
 #include "Tweaks/ActionFactory.h"
@@ -69,6 +70,11 @@ bool TweakEngine::isApplied(const Tweak &tweak) const
         if (a->hasState() && !a->isApplied())
             return false;
     return true;
+}
+
+QList<bool> TweakEngine::readApplied() const
+{
+    return ParallelReads::map<bool>(m_tweaks.size(), [this](qsizetype i) { return isApplied(*m_tweaks[i]); });
 }
 
 QList<TweakPtr> TweakEngine::drifted(const QMap<QString, bool> &applied) const

@@ -14,7 +14,7 @@
 // states before its first change, runs every administrator command of a batch
 // behind one elevation, the others in order, restarts last and once each, and
 // records one change-history entry per tweak. Not thread-safe: use it from one
-// thread (or one serial queue) at a time.
+// thread (or one serial queue) at a time. Its reads are safe to run side by side.
 class TweakEngine
 {
 public:
@@ -41,6 +41,8 @@ public:
 
     // Every stateful action holds the tweak's value; a tweak without any is applied.
     bool isApplied(const Tweak &tweak) const;
+    // isApplied of every tweak, in catalog order; the tweaks are read side by side.
+    QList<bool> readApplied() const;
 
     // Tweaks with saved states that now read as not applied (`applied` maps tweak id
     // to the current reading), in catalog order.

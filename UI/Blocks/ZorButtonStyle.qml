@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -40,8 +42,9 @@ Button {
     }
 
     // The glow is a sibling behind the face, so a renderer without effects still
-    // draws the button itself.
-    background: Item {
+    // draws the button itself. Its own component keeps the face's id out of the
+    // deferred background.
+    component Face: Item {
         DropShadow {
             anchors.fill: face
             source: face
@@ -65,4 +68,5 @@ Button {
             Behavior on border.color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
         }
     }
+    background: Face {}
 }

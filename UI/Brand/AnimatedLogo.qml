@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zorvek
 
@@ -76,6 +78,7 @@ Item {
                             { outline: "barCenter", x: 40, y: -90 },
                             { outline: "barRight", x: -40, y: 90 }]
                     VectorShape {
+                        id: bar
                         required property var modelData
                         required property int index
                         readonly property real progress: timeline.bars[index]
@@ -85,8 +88,8 @@ Item {
                         color: index < 2 ? Theme.accent : "white"
                         opacity: Math.max(0, Math.min(1, progress))
                         transform: Translate {
-                            x: (1 - progress) * modelData.x * logo.unit
-                            y: (1 - progress) * modelData.y * logo.unit
+                            x: (1 - bar.progress) * bar.modelData.x * logo.unit
+                            y: (1 - bar.progress) * bar.modelData.y * logo.unit
                         }
                     }
                 }
@@ -130,6 +133,7 @@ Item {
             Repeater {
                 model: 6
                 VectorShape {
+                    id: letter
                     required property int index
                     readonly property real progress: timeline.letters[index]
                     width: logo.wordWidth
@@ -138,7 +142,7 @@ Item {
                     color: accent ? Theme.accent : "white"
                     fillRule: Qt.OddEvenFill
                     opacity: Math.max(0, Math.min(1, progress))
-                    transform: Translate { y: (1 - progress) * logo.wordWidth * 46 / 740 }
+                    transform: Translate { y: (1 - letter.progress) * logo.wordWidth * 46 / 740 }
                 }
             }
         }

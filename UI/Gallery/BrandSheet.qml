@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Zorvek
 
@@ -44,6 +46,7 @@ Item {
             Repeater {
                 model: [0.1, 0.3, 0.75, 1.15, 2.5]
                 Column {
+                    id: held
                     required property real modelData
                     required property int index
                     spacing: 6
@@ -53,18 +56,18 @@ Item {
                         height: 216
                         clip: true
                         SplashView {
-                            objectName: "splash" + index
+                            objectName: "splash" + held.index
                             width: 420
                             height: 360
                             scale: 0.6
                             transformOrigin: Item.TopLeft
                             Component.onCompleted: {
-                                logo.objectName = "splashLogo" + index
-                                logo.hold = modelData
+                                logo.objectName = "splashLogo" + held.index
+                                logo.hold = held.modelData
                             }
                         }
                     }
-                    Caption { text: modelData.toFixed(2) + " s" }
+                    Caption { text: held.modelData.toFixed(2) + " s" }
                 }
             }
         }
@@ -75,6 +78,7 @@ Item {
             Repeater {
                 model: ["normal", "happy", "thinking", "working", "goodjob", "wink", "cool", "surprised"]
                 Column {
+                    id: mascot
                     required property string modelData
                     spacing: 4
                     Item {
@@ -87,15 +91,15 @@ Item {
                             color: Theme.alpha(Theme.accent, 0.32)
                         }
                         Image {
-                            objectName: "mascot-" + modelData
+                            objectName: "mascot-" + mascot.modelData
                             anchors.fill: parent
-                            source: MascotImages.source(modelData)
+                            source: MascotImages.source(mascot.modelData)
                             fillMode: Image.PreserveAspectFit
                             smooth: true
                             mipmap: true
                         }
                     }
-                    Caption { text: modelData; anchors.horizontalCenter: parent.horizontalCenter }
+                    Caption { text: mascot.modelData; anchors.horizontalCenter: parent.horizontalCenter }
                 }
             }
         }

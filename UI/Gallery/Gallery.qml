@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import Zorvek
@@ -47,15 +49,17 @@ Rectangle {
                 Repeater {
                     model: 25
                     Column {
+                        id: swatch
+                        required property int index
                         spacing: 2
                         Rectangle {
-                            objectName: "swatch" + index
+                            objectName: "swatch" + swatch.index
                             width: 80; height: 22; radius: 6
-                            color: Theme.palette[index]
+                            color: Theme.palette[swatch.index]
                             border.width: 1
                             border.color: Theme.alpha("white", 0.12)
                         }
-                        Caption { text: index; font.pixelSize: 9 }
+                        Caption { text: swatch.index; font.pixelSize: 9 }
                     }
                 }
             }
@@ -63,7 +67,10 @@ Rectangle {
                 spacing: 6
                 Repeater {
                     model: [Theme.medium, Theme.high, Theme.info, Theme.subtleFill, Theme.hoverFill]
-                    Rectangle { width: 80; height: 22; radius: 6; color: modelData; border.width: 1; border.color: Theme.border }
+                    Rectangle {
+                        required property color modelData
+                        width: 80; height: 22; radius: 6; color: modelData; border.width: 1; border.color: Theme.border
+                    }
                 }
             }
             Row {
@@ -81,6 +88,7 @@ Rectangle {
                         ["IBMPlexSans-SmBld", 16], ["IBMPlexMono-Regular", 12], ["IBMPlexMono-Medium", 12],
                         ["Unbounded-SemiBold", 20]]
                 Text {
+                    required property var modelData
                     text: modelData[0] + " " + modelData[1] + " · 0123"
                     textFormat: Text.PlainText
                     font: ZorFont.get(modelData[0], modelData[1])
@@ -186,6 +194,7 @@ Rectangle {
                         { on: false, hover: false, busy: false, off: true, name: "toggleDisabledOff" }
                     ]
                     ZorToggle {
+                        required property var modelData
                         objectName: modelData.name
                         isOn: modelData.on
                         hovered: modelData.hover
@@ -209,7 +218,10 @@ Rectangle {
                 spacing: 6
                 Repeater {
                     model: SymbolNames.all
-                    SymbolIcon { symbol: modelData; size: 13; color: Theme.textSecondary }
+                    SymbolIcon {
+                        required property string modelData
+                        symbol: modelData; size: 13; color: Theme.textSecondary
+                    }
                 }
             }
 
@@ -268,17 +280,20 @@ Rectangle {
                 Repeater {
                     model: [[0, Theme.accent], [0.05, Theme.accent], [42, Theme.accent], [100, Theme.accent], [68, Theme.medium]]
                     Item {
+                        id: gauge
+                        required property var modelData
+                        required property int index
                         width: 88; height: 88
                         RingGauge {
-                            objectName: "ring" + index
+                            objectName: "ring" + gauge.index
                             anchors.fill: parent
-                            value: modelData[0]
+                            value: gauge.modelData[0]
                             thickness: 8
-                            color: modelData[1]
+                            color: gauge.modelData[1]
                         }
                         CountUp {
                             anchors.centerIn: parent
-                            target: modelData[0]
+                            target: gauge.modelData[0]
                             font: ZorFont.get("ManropeExtraLight-Bold", 20)
                             color: Theme.text
                         }
@@ -292,12 +307,12 @@ Rectangle {
                 CountUp { objectName: "count"; target: 87; font: ZorFont.get("ManropeExtraLight-Bold", 34); color: Theme.text }
                 CountUp {
                     target: 23.4
-                    make: function (v) { return v.toFixed(1) + " °C" }
+                    text: current.toFixed(1) + " °C"
                     font: ZorFont.get("IBMPlexSans-SmBld", 24); color: Theme.accent
                 }
                 CountUp {
                     target: 1480
-                    make: function (v) { return Math.round(v) + " rpm" }
+                    text: Math.round(current) + " rpm"
                     font: ZorFont.get("IBMPlexSans-SmBld", 24); color: Theme.medium
                 }
             }
@@ -358,11 +373,12 @@ Rectangle {
                     Repeater {
                         model: 4
                         Rise {
-                            index: model.index
+                            id: rising
+                            required index
                             width: parent.width
                             Inset {
                                 width: parent.width; h: 12; v: 8
-                                Text { text: "Row " + (index + 1); font: ZorFont.get("IBMPlexSans-Medm", 13); color: Theme.text }
+                                Text { text: "Row " + (rising.index + 1); font: ZorFont.get("IBMPlexSans-Medm", 13); color: Theme.text }
                             }
                         }
                     }

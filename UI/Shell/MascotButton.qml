@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls.Basic
 import Qt5Compat.GraphicalEffects
@@ -63,11 +65,11 @@ Item {
         component Picture: Item {
             id: picture
             property string mood
-            readonly property url source: mood.length > 0 ? MascotImages.source(mood) : ""
+            readonly property string source: mood.length > 0 ? MascotImages.source(mood) : ""
             anchors.centerIn: parent
             width: 74
             height: 74
-            visible: source.toString().length > 0
+            visible: source.length > 0
 
             DropShadow {
                 anchors.fill: image

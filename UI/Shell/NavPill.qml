@@ -17,7 +17,12 @@ Item {
         enabled: pill.placed
         NumberAnimation { duration: Springs.navDuration; easing: Springs.nav }
     }
-    onTargetChanged: if (target) Qt.callLater(() => pill.placed = true)
+    onTargetChanged: if (target) settle.start()
+    Timer {
+        id: settle
+        interval: 0
+        onTriggered: pill.placed = true
+    }
 
     Rectangle {
         anchors.fill: parent

@@ -42,19 +42,19 @@ Item {
             }
         }
     }
+    // After the banner has left: nothing shown, and the banner back in place.
+    function settle() {
+        view.shown = undefined
+        banner.offset = 0
+        banner.opacity = 1
+    }
     SequentialAnimation {
         id: leave
         ParallelAnimation {
             NumberAnimation { target: banner; property: "offset"; to: banner.height + 24; duration: 350; easing.type: Easing.InOutQuad }
             NumberAnimation { target: banner; property: "opacity"; to: 0; duration: 350; easing.type: Easing.InOutQuad }
         }
-        ScriptAction {
-            script: {
-                view.shown = undefined
-                banner.offset = 0
-                banner.opacity = 1
-            }
-        }
+        ScriptAction { script: view.settle() }
     }
 
     Item {

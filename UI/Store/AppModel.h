@@ -97,7 +97,7 @@ class AppModel : public QObject
     Q_PROPERTY(AccountModel *account READ account CONSTANT)
     Q_PROPERTY(UpdateModel *updates READ updates CONSTANT)
     Q_PROPERTY(ControllerModel *controllers READ controllers CONSTANT)
-    Q_PROPERTY(qint64 themeVersion READ themeVersion NOTIFY themeVersionChanged)
+    Q_PROPERTY(int themeVersion READ themeVersion NOTIFY themeVersionChanged)
     Q_PROPERTY(MenuBarState *menuBar READ menuBar CONSTANT)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
     Q_PROPERTY(QString riskFilter READ riskFilterText WRITE setRiskFilterText NOTIFY riskFilterChanged)
@@ -239,7 +239,7 @@ public:
     Q_INVOKABLE void openSystemInformation() { m_mac->openSystemInformation(); }
 
     // --- Look
-    qint64 themeVersion() const { return m_themeVersion; }
+    int themeVersion() const { return m_themeVersion; }
     Q_SIGNAL void themeVersionChanged();
     // Stores "theme", rewrites the palette ("extreme" orange, anything else green)
     // and counts themeVersion up, which rebuilds the views.
@@ -364,7 +364,7 @@ private:
     UpdateModel *m_updates = nullptr;
     ControllerModel *m_controllers = nullptr;
 
-    qint64 m_themeVersion = 0;
+    int m_themeVersion = 0;
     MenuBarState *m_menuBar = nullptr;
     TweakFilter m_filter;
     SystemSampler *m_sampler = nullptr;

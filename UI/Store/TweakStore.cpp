@@ -107,8 +107,10 @@ void TweakStore::refresh()
     m_queue->async([this, engine = m_engine.get(), profile = m_profile, ticket] {
         Reading r;
         QMap<QString, bool> applied;
-        for (const TweakPtr &t : engine->tweaks()) {
-            TweakItem item{t, engine->isApplied(*t), engine->backups().contains(t->id()),
+        const QList<bool> readings = engine->readApplied();
+        for (qsizetype i = 0; i < engine->tweaks().size(); ++i) {
+            const TweakPtr &t = engine->tweaks()[i];
+            TweakItem item{t, readings[i], engine->backups().contains(t->id()),
                            profile.unfitReason(t->def().requires_)};
             // A catalog that lists an id twice keeps the first reading.
             if (!applied.contains(t->id()))

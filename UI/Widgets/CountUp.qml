@@ -2,16 +2,16 @@ import QtQuick
 import Zorvek
 
 // A number that counts up to its target when it appears, and on to a new target.
-// make() formats the number; the caller sets font and colour.
+// It shows the number rounded; a caller that formats it otherwise binds text to
+// current. The caller sets font and colour.
 Text {
     id: root
     property real target: 0
-    property var make: function (value) { return Math.round(value).toString() }
     // The number currently displayed.
     property real current: 0
     property bool appeared: false
 
-    text: make(current)
+    text: Math.round(current).toString()
     textFormat: Text.PlainText
 
     NumberAnimation {

@@ -1,4 +1,5 @@
-// sysctl: kernel variables kept in var/macsim/sysctl.json.
+// sysctl: kernel variables kept in var/macsim/sysctl.json, laid out here from the
+// machine's facts. The tool itself runs in the macsim entry program (entry/Sysctl.cpp).
 #include "MacSim.h"
 
 #include <QJsonArray>
@@ -6,100 +7,6 @@
 using namespace MacSim;
 
 namespace {
-
-// values: name -> text (an empty text is a name without a value);
-// writable: the names `sysctl -w` may change.
-struct Table
-{
-    QJsonObject values;
-    QJsonArray writable;
-};
-
-Table load(const QString &root)
-{
-    const QJsonObject s = loadState(root, QStringLiteral("sysctl"));
-    return {s.value(QStringLiteral("values")).toObject(), s.value(QStringLiteral("writable")).toArray()};
-}
-
-int writeOne(Context &ctx, const QString &assignment, bool quiet)
-{
-    const qsizetype eq = assignment.indexOf(QLatin1Char('='));
-    const QString name = assignment.left(eq);
-    const QString value = assignment.mid(eq + 1);
-    Table t = load(ctx.root);
-    if (!t.values.contains(name)) {
-        err(QStringLiteral("sysctl: unknown oid '%1'\n").arg(name));
-        return 1;
-    }
-    const QString old = t.values.value(name).toString();
-    if (!t.writable.contains(QJsonValue(name))) {
-        err(QStringLiteral("sysctl: oid '%1' is read only\n").arg(name));
-        return 1;
-    }
-    if (!ctx.asRoot) {
-        if (!quiet)
-            out(QStringLiteral("%1: %2\n").arg(name, old));
-        err(QStringLiteral("sysctl: %1: Operation not permitted\n").arg(assignment));
-        return 1;
-    }
-    updateState(ctx.root, QStringLiteral("sysctl"), [&](QJsonObject &s) {
-        QJsonObject values = s.value(QStringLiteral("values")).toObject();
-        values.insert(name, value);
-        s.insert(QStringLiteral("values"), values);
-    });
-    if (!quiet)
-        out(QStringLiteral("%1: %2 -> %3\n").arg(name, old, value));
-    return 0;
-}
-
-int run(Context &ctx)
-{
-    bool valuesOnly = false;
-    bool write = false;
-    QStringList names;
-    for (const QString &a : ctx.args) {
-        if (a == QLatin1String("-n"))
-            valuesOnly = true;
-        else if (a == QLatin1String("-w"))
-            write = true;
-        else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
-            for (QChar c : a.mid(1)) {
-                if (c == QLatin1Char('n'))
-                    valuesOnly = true;
-                else if (c == QLatin1Char('w'))
-                    write = true;
-            }
-        } else
-            names << a;
-    }
-    if (names.isEmpty()) {
-        err(QStringLiteral("usage: sysctl [-bdehiNnoqx] name[=value] ...\n"));
-        return 1;
-    }
-    int failed = 0;
-    const Table t = load(ctx.root);
-    for (const QString &name : names) {
-        if (name.contains(QLatin1Char('='))) {
-            failed += writeOne(ctx, name, valuesOnly) != 0;
-            continue;
-        }
-        if (write) {
-            err(QStringLiteral("sysctl: %1: must specify a value\n").arg(name));
-            ++failed;
-            continue;
-        }
-        if (!t.values.contains(name)) {
-            err(QStringLiteral("sysctl: unknown oid '%1'\n").arg(name));
-            ++failed;
-            continue;
-        }
-        const QString value = t.values.value(name).toString();
-        if (value.isEmpty())
-            continue;
-        out(valuesOnly ? value + QLatin1Char('\n') : QStringLiteral("%1: %2\n").arg(name, value));
-    }
-    return failed;
-}
 
 void layout(const InitContext &ctx)
 {
@@ -175,4 +82,4 @@ void layout(const InitContext &ctx)
 
 } // namespace
 
-MACSIM_TOOL(QStringLiteral("sysctl"), {QStringLiteral("/usr/sbin/sysctl")}, run, layout);
+MACSIM_TOOL(QStringLiteral("sysctl"), {QStringLiteral("/usr/sbin/sysctl")}, {}, layout);

@@ -4,6 +4,7 @@
 #include "support/SimMac.h"
 
 #include "System/ChangeHistory.h"
+#include "System/SystemProfile.h"
 #include "Tweaks/TweakEngine.h"
 #include "ZorvekApp.h"
 
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -144,6 +147,91 @@ TEST_F(CommandLine, StatusLinesOfOneCatalog)
 
     writeCatalog(mac, "[]");
     EXPECT_EQ(zorvek({"--status"}).lines.mid(3), QStringList({"", "", "0 tweaks loaded"}));
+}
+
+TEST_F(CommandLine, StatusReadsTweaksSideBySideInCatalogOrder)
+{
+    // The first tweaks take longest to read, so their readings end last.
+    SimMac mac;
+    QByteArray catalog = "[";
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        catalog += "{id: 's" + n + "', name: 'S" + n + "', description: 'd', category: 'Gaming', actions: ["
+                   "{type: 'shell', apply: 'touch " + mac.tempDir().toUtf8() + "/" + n + "', check: 'sleep 0."
+                   + QByteArray::number(2 * (12 - i)).rightJustified(2, '0') + "; test -e " + mac.tempDir().toUtf8()
+                   + "/" + n + "'}]},";
+        if (i % 3 == 0)
+            QFile(mac.tempDir() + "/" + n).open(QIODevice::WriteOnly);
+    }
+    writeCatalog(mac, catalog + "]");
+    QStringList expected;
+    for (int i = 0; i < 12; ++i) {
+        const QString check = QStringLiteral("touch %1/%2").arg(mac.tempDir()).arg(i);
+        const QString target = check.size() <= 60 ? check : check.left(60) + QStringLiteral("\u2026");
+        expected << (i % 3 == 0 ? "[ ON ] " : "[ off] ") + QStringLiteral("s%1").arg(i).leftJustified(26) + " "
+                        + target + (i % 3 == 0 ? "=On" : "=Off");
+    }
+    EXPECT_EQ(zorvek({"--status"}).lines.mid(4, 12), expected);
+}
+
+namespace {
+
+// The shipped catalog on one machine: the report runs exactly the tools that reading
+// the profile and then every tweak one after another runs, and prints what that
+// reading shows.
+void expectStatusRunsAsInOrder(const QString &machine)
+{
+    SimMac mac(machine);
+    const auto runsOf = [&](qint64 parent) {
+        QStringList runs;
+        for (const QJsonObject &o : mac.log())
+            if (o.value("ppid").toInteger() == parent)
+                runs << o.value("path").toString() + " " + QJsonDocument(o.value("args").toArray()).toJson(QJsonDocument::Compact);
+        runs.sort();
+        return runs;
+    };
+
+    const SystemProfile profile = SystemProfile::detect();
+    const TweakEngine engine;
+    QStringList lines;
+    for (const TweakPtr &t : engine.tweaks()) {
+        const bool applied = engine.isApplied(*t);
+        const bool unfit = profile.unfitReason(t->def().requires_).has_value();
+        QStringList states;
+        for (const ActionPtr &a : t->actions())
+            if (a->hasState())
+                states << a->target() + "=" + a->show(a->capture());
+        lines << (unfit ? "[ -- ] " : applied ? "[ ON ] " : "[ off] ") + t->id().left(26).leftJustified(26) + " "
+                     + states.join("; ");
+    }
+    const QStringList inOrder = runsOf(QCoreApplication::applicationPid());
+    mac.clearLog();
+
+    QProcess p;
+    p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), {"--status"});
+    ASSERT_TRUE(p.waitForStarted());
+    const qint64 pid = p.processId();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList report = runsOf(pid);
+    EXPECT_EQ(report.size(), inOrder.size());
+    EXPECT_EQ(report, inOrder);
+
+    const QStringList printed = QString::fromUtf8(p.readAllStandardOutput()).split('\n').mid(4, lines.size());
+    ASSERT_EQ(printed.size(), lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_TRUE(printed[i].startsWith(lines[i])) << printed[i].toStdString();
+}
+
+} // namespace
+
+TEST_F(CommandLine, StatusRunsTheToolsOfReadingInOrderOnALaptop)
+{
+    expectStatusRunsAsInOrder("laptop");
+}
+
+TEST_F(CommandLine, StatusRunsTheToolsOfReadingInOrderOnAnIntelDesktop)
+{
+    expectStatusRunsAsInOrder("intel-desktop");
 }
 
 TEST_F(CommandLine, ApplyAndRevertADefaultsTweak)

@@ -45,8 +45,9 @@ TEST(SystemProfile, DetectsEachMachine)
     }
 }
 
-TEST(SystemProfile, EachProbeRunsOnceInItsOrder)
+TEST(SystemProfile, EachProbeRunsOnce)
 {
+    // The probes run side by side; the core counts only once the levels are known.
     SimMac mac;
     SystemProfile::detect();
     QStringList runs;
@@ -56,11 +57,14 @@ TEST(SystemProfile, EachProbeRunsOnceInItsOrder)
             line << a.toString();
         runs << line.join(' ');
     }
-    EXPECT_EQ(runs, QStringList({"sw_vers -productVersion", "sysctl -n hw.logicalcpu hw.activecpu hw.memsize",
-                                 "sysctl -n hw.optional.arm64", "sysctl -n hw.nperflevels", "sysctl -n hw.model",
-                                 "sysctl -n machdep.cpu.brand_string", "pmset -g batt", "sysctl -n hw.optional.arm64",
-                                 "pmset -g custom", "sysctl -n hw.perflevel0.logicalcpu",
-                                 "sysctl -n hw.perflevel1.logicalcpu"}));
+    EXPECT_GT(runs.indexOf("sysctl -n hw.perflevel0.logicalcpu"), runs.indexOf("sysctl -n hw.nperflevels"));
+    EXPECT_GT(runs.indexOf("sysctl -n hw.perflevel1.logicalcpu"), runs.indexOf("sysctl -n hw.nperflevels"));
+    runs.sort();
+    EXPECT_EQ(runs, QStringList({"pmset -g batt", "pmset -g custom", "sw_vers -productVersion",
+                                 "sysctl -n hw.logicalcpu hw.activecpu hw.memsize", "sysctl -n hw.model",
+                                 "sysctl -n hw.nperflevels", "sysctl -n hw.optional.arm64",
+                                 "sysctl -n hw.optional.arm64", "sysctl -n hw.perflevel0.logicalcpu",
+                                 "sysctl -n hw.perflevel1.logicalcpu", "sysctl -n machdep.cpu.brand_string"}));
     // The host's version, sizes and architecture are read once per simulated Mac.
     mac.clearLog();
     SystemProfile::detect();

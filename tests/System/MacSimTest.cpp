@@ -1,9 +1,14 @@
 #include "support/SimMac.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 TEST(MacSimDefaults, TypedValuesReadBackAsMacOSPrintsThem)
 {
@@ -129,6 +134,70 @@ TEST(MacSimSysctl, ReadsWritesAndErrors)
     r = mac.tool("sysctl", {"-w", "hw.model=x"}, true);
     EXPECT_EQ(r.err, "sysctl: oid 'hw.model' is read only");
     EXPECT_EQ(SimMac("intel-desktop").tool("sysctl", {"-n", "hw.optional.arm64"}).status, 1);
+}
+
+TEST(MacSimEntry, EachToolRunsInTheProgramThatHoldsIt)
+{
+    SimMac mac;
+    // Through the links, with the root taken from where they lie.
+    const auto run = [&](const QString &macPath, const QStringList &args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("ZORVEK_SYSTEM_ROOT");
+        env.remove("MACSIM_UID");
+        p.setProcessEnvironment(env);
+        p.start(mac.path(macPath), args);
+        p.waitForFinished(-1);
+        return std::pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()));
+    };
+    mac.clearLog();
+    EXPECT_EQ(run("/usr/sbin/sysctl", {"-n", "hw.model"}), std::pair(0, QString("Mac15,6\n")));
+    EXPECT_EQ(run("/usr/bin/sw_vers", {"-productVersion"}), std::pair(0, QString("14.6.1\n")));
+    EXPECT_EQ(run("/usr/bin/ditto", {}).first, 1);
+    const QList<QJsonObject> log = mac.log();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0].value("tool"), "sysctl");
+    EXPECT_EQ(log[0].value("path"), "/usr/sbin/sysctl");
+    EXPECT_EQ(log[0].value("args").toArray(), QJsonArray({"-n", "hw.model"}));
+    EXPECT_EQ(log[0].value("root"), false);
+    EXPECT_EQ(log[0].value("ppid").toInteger(), QCoreApplication::applicationPid());
+    EXPECT_EQ(log[1].value("tool"), "sw_vers");
+    EXPECT_EQ(log[2].value("tool"), "ditto");
+
+    // Called as macsim, and with no simulated Mac to act on.
+    EXPECT_EQ(mac.tool("sysctl", {"hw.model"}).out, "hw.model: Mac15,6");
+    QProcess bare;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("ZORVEK_SYSTEM_ROOT");
+    bare.setProcessEnvironment(env);
+    bare.start(QStringLiteral(ZORVEK_MACSIM), {"sysctl", "-n", "hw.model"});
+    bare.waitForFinished(-1);
+    EXPECT_EQ(bare.exitCode(), 70);
+    EXPECT_EQ(bare.readAllStandardError(), "sysctl: no simulated Mac (set ZORVEK_SYSTEM_ROOT)\n");
+}
+
+TEST(MacSimSysctl, ConcurrentWritesAreAllKept)
+{
+    SimMac mac;
+    const QStringList names = {"kern.maxfiles", "kern.maxproc", "kern.ipc.somaxconn", "net.inet.tcp.delayed_ack",
+                               "net.inet.tcp.sendspace", "net.inet.tcp.recvspace", "net.inet.tcp.mssdflt",
+                               "net.inet.udp.maxdgram"};
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZORVEK_SYSTEM_ROOT", mac.root());
+        env.insert("MACSIM_UID", "0");
+        p->setProcessEnvironment(env);
+        p->start(mac.path("/usr/sbin/sysctl"), {"-w", names[i] + "=" + QString::number(1000 + i)});
+        runs.push_back(std::move(p));
+    }
+    for (const auto &p : runs)
+        EXPECT_TRUE(p->waitForFinished(-1) && p->exitCode() == 0);
+    const QJsonObject values = mac.state("sysctl").value("values").toObject();
+    for (qsizetype i = 0; i < names.size(); ++i)
+        EXPECT_EQ(values.value(names[i]).toString(), QString::number(1000 + i)) << names[i].toStdString();
+    EXPECT_EQ(values.value("hw.model").toString(), "Mac15,6");
 }
 
 TEST(MacSimKillall, EndsOwnProcessesAndLaunchdBringsThemBack)

@@ -5,6 +5,7 @@
 #include "Theme.h"
 
 #include "Monitor/SystemSampler.h"
+#include "Tweaks/TweakEngine.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -272,6 +273,27 @@ TEST(AppModel, ListsFiltersAndCounts)
     EXPECT_EQ(ids(store.appliedByZorvek()), QStringList({"c"}));
     EXPECT_EQ(store.undoneCount(), 1);
     EXPECT_EQ(store.history().first().kind, "Reverted");
+}
+
+TEST(AppModel, RefreshReadsTheShippedCatalogAsInOrder)
+{
+    // The readings run side by side; the items hold what reading each tweak in turn gives.
+    StoreWorld world;
+    AppModel &store = world.store();
+    const QStringList some = {store.items().value(0).id(), store.items().value(3).id(), store.items().value(7).id()};
+    world.run(some, true);
+    TweakEngine engine;
+    ASSERT_EQ(store.items().size(), engine.tweaks().size());
+    int applied = 0;
+    for (qsizetype i = 0; i < engine.tweaks().size(); ++i) {
+        const TweakItem &item = store.items()[i];
+        EXPECT_EQ(item.id(), engine.tweaks()[i]->id());
+        EXPECT_EQ(item.applied, engine.isApplied(*engine.tweaks()[i])) << item.id().toStdString();
+        EXPECT_EQ(item.byZorvek, engine.backups().contains(item.id()));
+        applied += item.applied;
+    }
+    EXPECT_GT(applied, 0);
+    EXPECT_LT(applied, engine.tweaks().size());
 }
 
 TEST(AppModel, DriftedTweaksApplyAgain)

@@ -38,6 +38,8 @@ StoreWorld::StoreWorld(const QByteArray &catalog, const QString &machine)
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(catalog);
         qputenv("ZORVEK_CATALOG", path.toLocal8Bit());
+    } else {
+        qunsetenv("ZORVEK_CATALOG");
     }
     services = AppModel::Services::system();
     services.readHardware = [] { return HardwareDetails(); };
