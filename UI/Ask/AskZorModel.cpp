@@ -1,15 +1,12 @@
 #include "AskZorModel.h"
 
-#include "AppAgentStore.h"
-#include "AppModel.h"
-
 #include "Assistant/AISettings.h"
 
 #include <QFutureWatcher>
 
-AskZorModel::AskZorModel(AppModel *app, QObject *parent)
+AskZorModel::AskZorModel(std::unique_ptr<AskStore> store, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_store(std::move(store))
     , m_rows(new ChatListModel(this))
     , m_providerID(AISettings::providers().isEmpty() ? QString() : AISettings::providers().first().id)
     , m_model(AISettings::setting(QStringLiteral("ai.groqModel")).value_or(QStringLiteral("openai/gpt-oss-120b")))
@@ -69,10 +66,8 @@ QString AskZorModel::subtitle() const
 
 ZorAgent &AskZorModel::agent()
 {
-    if (!m_agent) {
-        m_store = std::make_unique<AppAgentStore>(*m_app);
-        m_agent = std::make_unique<ZorAgent>(*m_store);
-    }
+    if (!m_agent)
+        m_agent = std::make_unique<ZorAgent>(m_store->agent());
     return *m_agent;
 }
 
@@ -106,8 +101,7 @@ void AskZorModel::send(const QString &text)
 void AskZorModel::openWith(const QString &question)
 {
     setShowSettings(false);
-    if (m_app)
-        m_app->setZorOpen(true);
+    m_store->openPanel();
     send(question);
 }
 

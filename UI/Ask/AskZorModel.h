@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AskStore.h"
 #include "ChatListModel.h"
 #include "ChatMessage.h"
 #include "ChatSuggestion.h"
@@ -19,9 +20,6 @@
 
 #include <memory>
 #include <optional>
-
-class AgentStore;
-class AppModel;
 
 // The state behind the assistant's side panel: the conversation (one answer
 // streams into one growing bubble), the composer text, whether an answer is on its
@@ -61,11 +59,9 @@ class AskZorModel : public QObject
     QML_UNCREATABLE("The store builds the assistant's model.")
 
 public:
-    // Holds the store without owning it.
-    explicit AskZorModel(AppModel *app, QObject *parent = nullptr);
+    // Reaches the central store through `store`.
+    explicit AskZorModel(std::unique_ptr<AskStore> store, QObject *parent = nullptr);
     ~AskZorModel() override;
-
-    AppModel *app() const { return m_app; }
 
     // --- The conversation (AskZorModel.cpp)
     ChatListModel *rows() const { return m_rows; }
@@ -169,7 +165,8 @@ private:
     void keyChecked(const AIProvider &provider, const QString &key, const AIClient::KeyCheck &check);
     void changed();
 
-    AppModel *m_app;
+    // First, so that the agent (whose destructor waits for its request) goes before it.
+    std::unique_ptr<AskStore> m_store;
     ChatListModel *m_rows;
     QString m_input;
     bool m_thinking = false;
@@ -184,7 +181,5 @@ private:
     std::optional<QFuture<ZorAgent::Answer>> m_task;
     std::optional<QUuid> m_liveID;
     quint64 m_generation = 0;
-    // Last, so that the agent (whose destructor waits for its request) goes first.
-    std::unique_ptr<AgentStore> m_store;
     std::unique_ptr<ZorAgent> m_agent;
 };

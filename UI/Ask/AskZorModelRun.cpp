@@ -1,9 +1,9 @@
 // The suggestion buttons under the assistant's answers.
 #include "AskZorModel.h"
 
-#include "AppModel.h"
-
 #include <QPointer>
+
+#include <algorithm>
 
 namespace {
 
@@ -48,18 +48,16 @@ void AskZorModel::run(const QString &suggestionId, const QString &messageId, boo
 
 void AskZorModel::run(const ChatSuggestion &s, const QUuid &messageId, bool apply)
 {
-    if (!m_app)
-        return;
     if (s.kind == QLatin1String("tweak")) {
-        const QList<TweakItem> &items = m_app->items();
+        const QList<TweakItem> items = m_store->items();
         const auto it = std::find_if(items.begin(), items.end(),
                                      [&](const TweakItem &i) { return i.tweak && i.def().id == s.target; });
         if (it == items.end())
             return;
         const TweakItem item = *it;
         if (!apply) {
-            m_app->setSearch(item.name());
-            m_app->setPage(Page::tweaksPage(item.category()));
+            m_store->setSearch(item.name());
+            m_store->setPage(Page::tweaksPage(item.category()));
             return;
         }
         if (item.applied) {
@@ -72,12 +70,12 @@ void AskZorModel::run(const ChatSuggestion &s, const QUuid &messageId, bool appl
         }
         // The window asks first; the row keeps its state whatever the answer.
         if (item.needsConfirmation()) {
-            m_app->toggle(item);
+            m_store->confirmAndApply(item);
             return;
         }
         setSuggestionState(messageId, s.id, ChatSuggestion::kApplying.toString());
         const QPointer<AskZorModel> self(this);
-        m_app->perform({item}, true, [self, messageId, id = s.id](const AppModel::Errors &errors) {
+        m_store->apply(item, [self, messageId, id = s.id](const AskStore::Errors &errors) {
             if (self)
                 self->setSuggestionState(messageId, id, errors.isEmpty() ? QStringLiteral("Applied")
                                                                          : QStringLiteral("Failed"));
@@ -86,17 +84,17 @@ void AskZorModel::run(const ChatSuggestion &s, const QUuid &messageId, bool appl
     }
     if (s.kind == QLatin1String("action")) {
         if (s.target == QLatin1String("check_health")) {
-            m_app->runHealth();
-            m_app->setPage(Page(Page::health));
+            m_store->runHealth();
+            m_store->setPage(Page(Page::health));
             setSuggestionState(messageId, s.id, QStringLiteral("Done"));
         } else if (s.target == QLatin1String("apply_recommended")) {
-            m_app->setOnlyRecommended(true);
-            m_app->setPage(Page::tweaksPage(QStringLiteral("All")));
+            m_store->setOnlyRecommended(true);
+            m_store->setPage(Page::tweaksPage(QStringLiteral("All")));
         }
         return;
     }
     if (s.kind == QLatin1String("page"))
-        m_app->setPage(namedPage(s.target).value_or(Page::tweaksPage(s.target)));
+        m_store->setPage(namedPage(s.target).value_or(Page::tweaksPage(s.target)));
 }
 
 void AskZorModel::setSuggestionState(const QUuid &messageId, const QUuid &suggestionId, const QString &state)

@@ -3,6 +3,7 @@
 #include "StoreWorld.h"
 
 #include "AskServices.h"
+#include "AppAskStore.h"
 #include "AskZorModel.h"
 
 #include "Assistant/ZorMemory.h"
@@ -447,7 +448,7 @@ TEST_F(AskZorModelTest, TheGroqModelIsStoredAndTheModelStartsFromIt)
     EXPECT_EQ(zor().model(), "openai/gpt-oss-120b");
     zor().setModel("openai/gpt-oss-20b");
     EXPECT_EQ(AISettings::setting("ai.groqModel"), "openai/gpt-oss-20b");
-    EXPECT_EQ(AskZorModel(&world.store()).model(), "openai/gpt-oss-20b");
+    EXPECT_EQ(AskZorModel(std::make_unique<AppAskStore>(world.store())).model(), "openai/gpt-oss-20b");
     EXPECT_EQ(zor().groqModels(), QStringList({"openai/gpt-oss-120b", "openai/gpt-oss-20b"}));
 }
 
