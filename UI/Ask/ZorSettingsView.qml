@@ -28,6 +28,8 @@ ScrollView {
         font: ZorFont.get("IBMPlexSans", 13)
         palette.button: Theme.field
         palette.buttonText: Theme.text
+        // The open menu's face.
+        palette.window: Theme.field
         background: FieldFace {
             implicitHeight: 34
         }
@@ -40,6 +42,25 @@ ScrollView {
             color: Theme.text
             verticalAlignment: Text.AlignVCenter
             elide: Text.ElideRight
+        }
+        delegate: Component {
+            ItemDelegate {
+                id: row
+                required property int index
+                width: menu.width
+                highlighted: menu.highlightedIndex === row.index
+                contentItem: Text {
+                    text: menu.textAt(row.index)
+                    textFormat: Text.PlainText
+                    font: ZorFont.get(menu.currentIndex === row.index ? "IBMPlexSans-SmBld" : "IBMPlexSans", 13)
+                    color: Theme.text
+                    elide: Text.ElideRight
+                    verticalAlignment: Text.AlignVCenter
+                }
+                background: Rectangle {
+                    color: row.highlighted || row.down ? Theme.fieldHover : "transparent"
+                }
+            }
         }
     }
 

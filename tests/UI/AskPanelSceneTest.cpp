@@ -216,6 +216,22 @@ TEST(AskPanel, TheGearShowsTheSettingsAndBringsTheConversationBack)
     EXPECT_EQ(text(s, "askPanel/connection"), "Using Google Gemini, then Zorvek's shared AI if one is busy.");
     EXPECT_EQ(s.item("askPanel/keyField")->property("text").toString(), "");
 
+    // Another provider picked from the menu names itself in the key field at once.
+    ASSERT_TRUE(s.click("askPanel/providerMenu"));
+    auto *popup = s.item("askPanel/providerMenu")->property("popup").value<QObject *>();
+    ASSERT_NE(popup, nullptr);
+    QQuickItem *groq = nullptr;
+    ASSERT_TRUE(ShellScene::waitFor([&] {
+        auto *rows = popup->property("contentItem").value<QQuickItem *>(); // the menu's list
+        if (rows)
+            QMetaObject::invokeMethod(rows, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, groq), Q_ARG(int, 1));
+        return popup->property("opened").toBool() && groq;
+    }));
+    QTest::mouseClick(&s.scene().window(), Qt::LeftButton, {},
+                      groq->mapToScene(QPointF(groq->width() / 2, groq->height() / 2)).toPoint());
+    EXPECT_EQ(zor.providerID(), "groq");
+    EXPECT_EQ(s.item("askPanel/keyField")->property("placeholderText").toString(), "Paste your Groq key");
+
     ASSERT_TRUE(s.click("askPanel/settingsButton"));
     EXPECT_FALSE(zor.showSettings());
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("askPanel/bubble-2") != nullptr; }));
