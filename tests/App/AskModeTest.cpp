@@ -2,6 +2,7 @@
 // every AI service pointed at a loopback double (or at one that was stopped).
 #include "AIServerDouble.h"
 #include "Console.h"
+#include "ZorvekRun.h"
 
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
@@ -9,7 +10,6 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,6 @@ const QString kShared = QStringLiteral("/shared/openai/v1/chat/completions");
 
 const QByteArray kCatalog = "[{id: 'hud', name: 'Show the HUD', description: 'd', category: 'Gaming',"
                             " actions: [{type: 'defaults', domain: 'com.example.game', key: 'hud', value: true}]}]";
-
-struct Outcome
-{
-    int status = -1;
-    QStringList lines;
-};
 
 class AskMode : public ::testing::Test
 {
@@ -51,14 +45,7 @@ protected:
     Outcome ask(const QStringList &args, const QString &server)
     {
         qputenv("ZORVEK_AI_TEST_SERVER", server.toUtf8());
-        QProcess p;
-        p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), args);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        QString out = QString::fromUtf8(p.readAllStandardOutput());
-        if (out.endsWith(QLatin1Char('\n')))
-            out.chop(1);
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, out.split(QLatin1Char('\n'))};
+        return runZorvek(args);
     }
 
     int argc = 1;

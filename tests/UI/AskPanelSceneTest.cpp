@@ -2,7 +2,7 @@
 // simulated Mac, with every AI service pointed at a loopback double.
 #include "ShellScene.h"
 
-#include "AskServices.h"
+#include "AIServices.h"
 #include "AskZorModel.h"
 
 #include <QJsonArray>
@@ -20,7 +20,7 @@ const QByteArray kCatalog = R"([
    actions: [{type: 'defaults', domain: 'com.apple.dock', key: 'autohide', value: true}]},
 ])";
 
-const QString kShared = AskServices::sharedPath();
+const QString kShared = AIServices::sharedPath();
 
 QString text(ShellScene &s, const QString &path)
 {
@@ -48,7 +48,7 @@ bool openPanel(ShellScene &s)
 TEST(AskPanel, AQuestionTypedIsAnsweredAndTheStartersGo)
 {
     ShellScene s(kCatalog);
-    AskServices ai;
+    AIServices ai;
     ai.server.on(kShared, Reply::chat("Your Mac is fine."), 1);
     ASSERT_TRUE(openPanel(s));
     EXPECT_EQ(text(s, "askPanel/subtitle"), "AI assistant");
@@ -88,7 +88,7 @@ TEST(AskPanel, AQuestionTypedIsAnsweredAndTheStartersGo)
 TEST(AskPanel, WhileThinkingTheRowShowsReturnSendsNothingAndBothStopsStop)
 {
     ShellScene s(kCatalog);
-    AskServices ai;
+    AIServices ai;
     ai.server.on(kShared, Reply::never(), 2);
     ASSERT_TRUE(openPanel(s));
     ASSERT_TRUE(s.click("askPanel/starter-2"));
@@ -127,7 +127,7 @@ TEST(AskPanel, WhileThinkingTheRowShowsReturnSendsNothingAndBothStopsStop)
 TEST(AskPanel, AnAnswerIsPlainTextAndLoadsNothing)
 {
     ShellScene s(kCatalog);
-    AskServices ai;
+    AIServices ai;
     const QString picture = ai.server.url() + "/picture.png";
     const QString reply = "<img src=\"" + picture + "\"> <b>bold</b> [link](" + picture + ") `code`";
     ai.server.on(kShared, Reply::chat(reply));
@@ -147,7 +147,7 @@ TEST(AskPanel, AnAnswerIsPlainTextAndLoadsNothing)
 TEST(AskPanel, ASuggestionButtonAppliesItsTweak)
 {
     ShellScene s(kCatalog);
-    AskServices ai;
+    AIServices ai;
     ai.server.on(kShared, Reply::toolCalls({toolCall("c1", "suggest_tweaks",
                                                  {{"tweak_ids", QJsonArray{"dock"}}, {"reason", "More room."}})}));
     ai.server.on(kShared, Reply::chat("Hide the Dock for more room."));
@@ -174,7 +174,7 @@ TEST(AskPanel, ASuggestionButtonAppliesItsTweak)
 TEST(AskPanel, TheGearShowsTheSettingsAndBringsTheConversationBack)
 {
     ShellScene s(kCatalog);
-    AskServices ai;
+    AIServices ai;
     Reply checked = Reply::models({"gemini-2.5-flash"});
     checked.delayMs = 500;
     ai.server.on(QUrl(AISettings::route(AISettings::find("gemini")->modelsURL, "gemini")).path(), checked);

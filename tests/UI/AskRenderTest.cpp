@@ -4,7 +4,7 @@
 #include "Theme.h"
 #include "ZorFont.h"
 
-#include "AskServices.h"
+#include "AIServices.h"
 #include "AskZorModel.h"
 
 #include "Assistant/ZorMemory.h"
@@ -20,7 +20,7 @@ using Reply = AIServerDouble::Reply;
 
 namespace {
 
-const QString kShared = AskServices::sharedPath();
+const QString kShared = AIServices::sharedPath();
 
 QImage take(ShellScene &s, const QString &name)
 {
@@ -51,7 +51,7 @@ TEST(AskRender, TheConversationAndTheSettings)
     });
     ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run: other platforms drop the glows";
     ZorFont::registerFrom(QStringLiteral(ZORVEK_SOURCE_DIR "/Resources/Fonts"));
-    AskServices ai;
+    AIServices ai;
     MemorySecretStore &keys = ai.keys;
     AIServerDouble &server = ai.server;
 

@@ -2,7 +2,7 @@
 // every AI service pointed at a loopback double and the keys in memory.
 #include "StoreWorld.h"
 
-#include "AskServices.h"
+#include "AIServices.h"
 #include "AppAskStore.h"
 #include "AskZorModel.h"
 
@@ -38,10 +38,10 @@ const QByteArray kCatalog = R"([
    actions: [{type: 'shell', apply: 'echo nope >&2; exit 3', check: 'false'}]},
 ])";
 
-const QString kShared = AskServices::sharedPath();
+const QString kShared = AIServices::sharedPath();
 
-constexpr auto chatPath = &AskServices::chatPath;
-constexpr auto modelsPath = &AskServices::modelsPath;
+constexpr auto chatPath = &AIServices::chatPath;
+constexpr auto modelsPath = &AIServices::modelsPath;
 
 QByteArray delta(const QJsonObject &d)
 {
@@ -72,7 +72,7 @@ protected:
     QString greeting() { return "zor: " + ChatMessage::greeting().text; }
 
     StoreWorld world{kCatalog};
-    AskServices ai;
+    AIServices ai;
     MemorySecretStore &keys = ai.keys;
     AIServerDouble &server = ai.server;
 };
