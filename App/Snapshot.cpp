@@ -6,6 +6,7 @@
 #include "OffscreenWindow.h"
 #include "Store/AppModel.h"
 #include "Ask/AskZorModel.h"
+#include "Uninstaller/UninstallModel.h"
 #include "ZorFont.h"
 
 #include "Platform/Application.h"
@@ -44,6 +45,17 @@ void capture(OffscreenWindow &window, const QDir &folder, const QString &file)
         return;
     }
     Console::line(path);
+}
+
+// The uninstaller's picture shows the largest application picked, with what it left.
+void pickLargestApp(AppModel &model)
+{
+    const InstalledApp *largest = nullptr;
+    for (const InstalledApp &a : model.uninstall()->apps())
+        if (!largest || a.size.value_or(0) > largest->size.value_or(0))
+            largest = &a;
+    if (largest)
+        model.uninstall()->select(*largest);
 }
 
 } // namespace
@@ -96,6 +108,10 @@ void run(const QString &dir, const Waits &waits)
             continue;
         model.setPage(shot.page);
         turn(shot.stem == QLatin1String("monitor") ? waits.monitor : waits.page);
+        if (shot.stem == QLatin1String("uninstaller")) {
+            pickLargestApp(model);
+            turn(waits.page);
+        }
         capture(*window, folder, shot.stem + QStringLiteral(".png"));
     }
 

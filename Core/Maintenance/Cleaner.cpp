@@ -1,5 +1,7 @@
 #include "Maintenance/Cleaner.h"
 
+#include "Maintenance/FolderListing.h"
+
 #include "Platform/SystemRoot.h"
 #include "Platform/Workspace.h"
 
@@ -11,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -91,17 +94,12 @@ qint64 walk(const QByteArray &folder)
 
 QStringList listing(const QString &folder)
 {
-    QStringList paths;
-    const QDir dir(folder);
-    for (const QString &name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted))
-        paths << dir.filePath(name);
-    return paths;
+    return FolderListing::entries(folder);
 }
 
 QString lastComponent(const QString &path)
 {
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    return FolderListing::name(path);
 }
 
 QSet<QString> runningIdentifiers()
@@ -113,16 +111,21 @@ QSet<QString> runningIdentifiers()
     return ids;
 }
 
+// A cache the scan leaves out: Apple's, this program's own, or one of an
+// application running now.
+bool keptCache(const QString &path, const QSet<QString> &running)
+{
+    const QString name = lastComponent(path).toLower();
+    return name.startsWith(QLatin1String("com.apple.")) || running.contains(name) || name == QLatin1String("zorvek")
+           || name == QLatin1String("dev.zorvek.mac");
+}
+
 QStringList caches(const QString &home, const QSet<QString> &running)
 {
     QStringList kept;
-    for (const QString &p : listing(home + QStringLiteral("/Library/Caches"))) {
-        const QString name = lastComponent(p).toLower();
-        if (name.startsWith(QLatin1String("com.apple.")) || running.contains(name)
-            || name == QLatin1String("zorvek") || name == QLatin1String("dev.zorvek.mac"))
-            continue;
-        kept << p;
-    }
+    for (const QString &p : listing(home + QStringLiteral("/Library/Caches")))
+        if (!keptCache(p, running))
+            kept << p;
     return kept;
 }
 
@@ -148,9 +151,7 @@ QStringList installers(const QString &home)
     const qint64 cutoff = now - kInstallerAgeSeconds;
     QStringList kept;
     for (const QString &p : listing(home + QStringLiteral("/Downloads"))) {
-        const QString name = lastComponent(p);
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString ext = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+        const QString ext = FolderListing::extension(lastComponent(p)).toLower();
         if (ext != QLatin1String("dmg") && ext != QLatin1String("pkg") && ext != QLatin1String("mpkg"))
             continue;
         struct stat st;
@@ -203,16 +204,29 @@ qint64 size(const QString &path)
 CleanResult clean(const QList<CleanCategory> &categories)
 {
     CleanResult result;
+    std::optional<QSet<QString>> running; // read once, when a cache category comes
     for (const CleanCategory &c : categories) {
+        CategoryOutcome outcome{c.id};
+        const bool isCaches = c.id == QLatin1String("caches");
+        if (isCaches && !running)
+            running = runningIdentifiers();
         for (const QString &item : c.items) {
+            if (isCaches && keptCache(item, *running)) {
+                ++outcome.failed;
+                continue;
+            }
             const qint64 bytes = size(item);
             if (Workspace::trashItem(item)) {
-                ++result.moved;
-                result.bytes += bytes;
+                ++outcome.moved;
+                outcome.bytes += bytes;
             } else {
-                ++result.failed;
+                ++outcome.failed;
             }
         }
+        result.moved += outcome.moved;
+        result.bytes += outcome.bytes;
+        result.failed += outcome.failed;
+        result.categories.append(outcome);
     }
     return result;
 }

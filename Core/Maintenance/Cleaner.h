@@ -6,11 +6,24 @@
 // and moves them to the Trash. Stateless and blocking: call it off the main thread.
 namespace Cleaner {
 
+// What cleaning one category did.
+struct CategoryOutcome
+{
+    QString id;
+    int moved = 0;
+    qint64 bytes = 0;
+    int failed = 0;
+
+    friend bool operator==(const CategoryOutcome &, const CategoryOutcome &) = default;
+};
+
 struct CleanResult
 {
     int moved = 0;
     qint64 bytes = 0;
     int failed = 0;
+    // One per category given, in the order given.
+    QList<CategoryOutcome> categories;
 };
 
 // The five categories in their fixed order, each with its items and bytes.
@@ -22,6 +35,9 @@ QList<CleanCategory> scan();
 qint64 size(const QString &path);
 
 // Moves every item of the categories to the Trash, through file operations only.
+// The applications running now are looked at again first: a cache of the
+// "caches" category whose application started after the scan stays where it is
+// and counts as failed, as an item in use does.
 CleanResult clean(const QList<CleanCategory> &categories);
 
 } // namespace Cleaner

@@ -50,6 +50,21 @@ QString executableOf(const QString &bundle)
     return bundle + QStringLiteral("/Contents/MacOS/") + name;
 }
 
+QString iconOf(const QString &bundle)
+{
+    const QVariant value = infoOf(bundle).value(QStringLiteral("CFBundleIconFile"));
+    if (value.typeId() != QMetaType::QString)
+        return {};
+    QString name = value.toString();
+    // A name, never a path: "../x" must not reach outside the bundle's resources.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return {};
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".icns");
+    const QString file = bundle + QStringLiteral("/Contents/Resources/") + name;
+    return QFileInfo(file).isFile() ? file : QString();
+}
+
 QString path()
 {
     State &s = state();

@@ -18,6 +18,11 @@ QVariantMap infoOf(const QString &bundle);
 // the bundle's own name when it declares none.
 QString executableOf(const QString &bundle);
 
+// The bundle's icon file: CFBundleIconFile in Contents/Resources/, ".icns"
+// added when the name has no extension; empty when it names none or the file
+// is missing.
+QString iconOf(const QString &bundle);
+
 // The running program's bundle, or the folder of its executable when it runs
 // outside a bundle (a build folder).
 QString path();

@@ -109,6 +109,18 @@ QString path(const QString &macPath)
     return r + macPath;
 }
 
+QString macPath(const QString &path)
+{
+    const QString r = root();
+    if (r.isEmpty() || r == QLatin1String("/"))
+        return path;
+    if (path == r)
+        return QStringLiteral("/");
+    if (path.startsWith(r + QLatin1Char('/')))
+        return path.mid(r.size());
+    return path;
+}
+
 QString home()
 {
     const QString r = root();

@@ -20,6 +20,10 @@ bool simulated();
 // Relative paths are returned unchanged.
 QString path(const QString &macPath);
 
+// The reverse of path(): a path on this machine inside the simulated Mac as the
+// Mac names it ("/Applications/Foo.app"); any other path unchanged.
+QString macPath(const QString &path);
+
 // The user's home folder: the simulated user's <root>/Users/<name>, or $HOME.
 QString home();
 

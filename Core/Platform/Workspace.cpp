@@ -2,6 +2,7 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/MacSimState.h"
+#include "Platform/Spotlight.h"
 #include "Platform/SystemRoot.h"
 
 #include <QDBusConnection>
@@ -16,7 +17,9 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -61,16 +64,26 @@ bool moveNoReplace(const QByteArray &from, const QByteArray &to, bool *taken)
     return ::rename(from.constData(), to.constData()) == 0;
 }
 
-bool trashIntoSimulatedHome(const QString &path)
+QString reason(int error)
 {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool trashIntoSimulatedHome(const QString &path, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
     const QFileInfo item(path);
     struct stat st;
     const QByteArray from = QFile::encodeName(item.absoluteFilePath());
     if (::lstat(from.constData(), &st) != 0)
-        return false;
+        return fail(reason(errno));
     const QString trash = SystemRoot::homePath(QStringLiteral(".Trash"));
     if (!QDir().mkpath(trash))
-        return false;
+        return fail(QStringLiteral("The Trash folder could not be made"));
     const bool isDir = S_ISDIR(st.st_mode);
     for (int n = 1; n < 10000; ++n) {
         const QString target = trash + QLatin1Char('/') + numberedName(item.fileName(), isDir, n);
@@ -78,9 +91,9 @@ bool trashIntoSimulatedHome(const QString &path)
         if (moveNoReplace(from, QFile::encodeName(target), &taken))
             return true;
         if (!taken)
-            return false;
+            return fail(reason(errno));
     }
-    return false;
+    return fail(reason(EEXIST));
 }
 
 void recordOpened(const QString &kind, const QString &target)
@@ -162,11 +175,21 @@ QList<RunningApplication> runningApplications()
     return apps;
 }
 
-bool trashItem(const QString &path)
+bool trashItem(const QString &path, QString *error)
 {
     if (SystemRoot::simulated())
-        return trashIntoSimulatedHome(path);
-    return QFile::moveToTrash(path);
+        return trashIntoSimulatedHome(path, error);
+    QFile item(path);
+    if (item.moveToTrash())
+        return true;
+    if (error)
+        *error = item.errorString();
+    return false;
+}
+
+bool terminate(const RunningApplication &app)
+{
+    return app.pid > 0 && ::kill(pid_t(app.pid), SIGTERM) == 0;
 }
 
 std::optional<QString> applicationPath(const QString &bundleIdentifier)
@@ -195,8 +218,10 @@ bool openSettings(const QString &pane)
 std::optional<RunningApplication> openApplication(const QString &bundlePath, QString *error)
 {
     const QString bundle = QDir::cleanPath(QFileInfo(bundlePath).absoluteFilePath());
-    if (SystemRoot::simulated())
+    if (SystemRoot::simulated()) {
         recordOpened(QStringLiteral("app"), bundle);
+        Spotlight::noteOpened(bundle);
+    }
     for (const RunningApplication &app : runningApplications())
         if (app.bundlePath == bundle)
             return app;

@@ -27,8 +27,13 @@ QList<RunningApplication> runningApplications();
 // Moves a file or folder to the current user's Trash. On a simulated Mac that is
 // the simulated user's ~/.Trash, where a name already taken gets a number as the
 // Finder gives it ("Report 2.pdf"); otherwise the platform's Trash. False when
-// the item could not be moved; it is then left where it is.
-bool trashItem(const QString &path);
+// the item could not be moved; it is then left where it is, and `error` (when
+// given) holds the system's reason ("Permission denied").
+bool trashItem(const QString &path, QString *error = nullptr);
+
+// Asks a running application to quit (the polite request, SIGTERM), without
+// waiting for it. False when the request could not be sent.
+bool terminate(const RunningApplication &app);
 
 // The installed application bundle with this identifier, as a path on this
 // machine: looked for in /Applications, /Applications/Utilities,
@@ -46,8 +51,9 @@ bool openSettings(const QString &pane);
 // Opens the application bundle at `bundlePath`: a running instance is returned
 // as it is, otherwise the bundle's executable is started as a process of its own
 // that outlives this one. On a simulated Mac the request is also appended to
-// opened.json as {"kind": "app"}. Nothing, with the reason in `error`, when the
-// bundle has no executable or it cannot be started.
+// opened.json as {"kind": "app"} and counts as the bundle's last use (Spotlight).
+// Nothing, with the reason in `error`, when the bundle has no executable or it
+// cannot be started.
 std::optional<RunningApplication> openApplication(const QString &bundlePath, QString *error = nullptr);
 
 // Shows a file or folder of this machine (a local path, such as the data folder)

@@ -65,6 +65,7 @@ const Entry kEntries[] = {
     {"shippingbox",                       "outline/package.svg"},
     {"slider.horizontal.3",               "outline/adjustments-horizontal.svg"},
     {"sparkles",                          "outline/sparkles.svg"},
+    {"square.grid.2x2",                   "outline/layout-grid.svg"},
     {"stop.fill",                         "filled/player-stop.svg"},
     {"thermometer.medium",                "outline/temperature.svg"},
     {"trash",                             "outline/trash.svg"},

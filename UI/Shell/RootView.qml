@@ -20,6 +20,8 @@ Item {
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
+        "cleaner": "../Cleaner/CleanerView.qml",
+        "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml"
     })

@@ -1,9 +1,11 @@
 // open: opens applications, web addresses and files. What it was asked to open is
 // recorded in var/macsim/opened.json as {"opened": [{"kind", "target"}...]};
-// an application bundle's executable is started as a process of its own.
+// an application bundle's executable is started as a process of its own, and the
+// bundle's last-used date (spotlight.json) becomes now.
 #include "MacSim.h"
 
 #include "Platform/AppBundle.h"
+#include "Platform/Spotlight.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -60,6 +62,7 @@ int openOne(const Context &ctx, const QString &target)
             err(QStringLiteral("The application cannot be opened because its executable is missing.\n"));
             return 1;
         }
+        Spotlight::noteOpened(info.absoluteFilePath());
         return 0;
     }
     record(ctx, QStringLiteral("file"), target);

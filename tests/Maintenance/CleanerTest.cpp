@@ -52,6 +52,26 @@ const CleanCategory &category(const QList<CleanCategory> &all, const QString &id
     throw std::runtime_error("no category " + id.toStdString());
 }
 
+// A fresh simulated Mac holds caches, logs and installers; these cases start from
+// folders of their own.
+void emptyCleanables(const SimMac &mac)
+{
+    const QString lib = mac.home() + QStringLiteral("/Library");
+    for (const QString &folder : {lib + "/Caches", lib + "/Logs", mac.home() + "/Downloads",
+                                  lib + "/Developer", lib + "/Application Support/Steam/steamapps/shadercache"}) {
+        QDir dir(folder);
+        for (const QString &name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+            const QString path = dir.filePath(name);
+            if (name == QLatin1String("DiagnosticReports"))
+                continue;
+            if (QFileInfo(path).isDir())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+    }
+}
+
 // A process whose executable lies in an application bundle with this identifier.
 class RunningApp
 {
@@ -115,6 +135,7 @@ TEST(CleanerSize, CountsAllocatedBlocksAndNeverFollowsLinks)
 TEST(CleanerScan, PicksEntriesByEachCategorysRules)
 {
     SimMac mac;
+    emptyCleanables(mac);
     const QString lib = mac.home() + "/Library";
     for (const char *name : {"com.apple.Safari", "com.applesauce", "com.example.tool", "Zorvek", "dev.zorvek.mac",
                              "DEV.Zorvek.Mac", ".hidden-cache"})
@@ -163,6 +184,7 @@ TEST(CleanerScan, PicksEntriesByEachCategorysRules)
 TEST(CleanerScan, XcodeFoldersAreJoinedInOrder)
 {
     SimMac mac;
+    emptyCleanables(mac);
     const QString dev = mac.home() + "/Library/Developer";
     writeFile(dev + "/CoreSimulator/Caches/dyld/x", 10);
     writeFile(dev + "/Xcode/iOS DeviceSupport/17.5 (21F79)/x", 10);
@@ -177,6 +199,7 @@ TEST(CleanerScan, XcodeFoldersAreJoinedInOrder)
 TEST(CleanerScan, RunningApplicationsCacheIsKeptUntilItQuits)
 {
     SimMac mac;
+    emptyCleanables(mac);
     const QString caches = mac.home() + "/Library/Caches";
     writeFile(caches + "/Com.Example.App/c", 10);
     writeFile(caches + "/com.example.app.ShipIt/c", 10);
@@ -191,6 +214,7 @@ TEST(CleanerScan, RunningApplicationsCacheIsKeptUntilItQuits)
 TEST(CleanerClean, MovesItemsToTheTrashAndCountsTheOnesThatFailed)
 {
     SimMac mac;
+    emptyCleanables(mac);
     const QString logs = mac.home() + "/Library/Logs";
     writeFile(logs + "/a.log", 5000);
     writeFile(logs + "/folder/b.log", 9000);
@@ -207,6 +231,7 @@ TEST(CleanerClean, MovesItemsToTheTrashAndCountsTheOnesThatFailed)
     EXPECT_EQ(r.moved, 2);
     EXPECT_EQ(r.failed, 1);
     EXPECT_EQ(r.bytes, expected);
+    EXPECT_EQ(r.categories, QList<Cleaner::CategoryOutcome>({{"logs", 2, expected, 1}}));
     EXPECT_EQ(QDir(logs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList({"DiagnosticReports"}));
     EXPECT_TRUE(QFile::exists(mac.home() + "/.Trash/a 3.log"));
@@ -218,6 +243,51 @@ TEST(CleanerClean, MovesItemsToTheTrashAndCountsTheOnesThatFailed)
     EXPECT_EQ(std::tuple(none.moved, none.bytes, none.failed), std::tuple(0, qint64(0), 0));
     const Cleaner::CleanResult empty = Cleaner::clean(CleanCategory::all());
     EXPECT_EQ(std::tuple(empty.moved, empty.bytes, empty.failed), std::tuple(0, qint64(0), 0));
+}
+
+TEST(CleanerClean, EachCategoryHasItsOwnOutcome)
+{
+    SimMac mac;
+    emptyCleanables(mac);
+    const QString lib = mac.home() + "/Library";
+    writeFile(lib + "/Caches/com.example.one/c", 4000);
+    writeFile(lib + "/Logs/gone.log", 100);
+    writeFile(mac.home() + "/Downloads/Old.dmg", 2000, 5 * 86400);
+    const QList<CleanCategory> all = Cleaner::scan();
+    QFile::remove(lib + "/Logs/gone.log");
+
+    const Cleaner::CleanResult r =
+        Cleaner::clean({category(all, "caches"), category(all, "logs"), category(all, "installers")});
+    ASSERT_EQ(r.categories.size(), 3);
+    EXPECT_EQ(r.categories[0].id, "caches");
+    EXPECT_EQ(std::tuple(r.categories[0].moved, r.categories[0].failed), std::tuple(1, 0));
+    EXPECT_EQ(std::tuple(r.categories[1].moved, r.categories[1].failed, r.categories[1].bytes), std::tuple(0, 1, 0LL));
+    EXPECT_EQ(std::tuple(r.categories[2].moved, r.categories[2].failed), std::tuple(1, 0));
+    EXPECT_EQ(r.bytes, r.categories[0].bytes + r.categories[2].bytes);
+}
+
+TEST(CleanerClean, AnApplicationStartedAfterTheScanKeepsItsCache)
+{
+    SimMac mac;
+    emptyCleanables(mac);
+    const QString caches = mac.home() + "/Library/Caches";
+    writeFile(caches + "/Com.Example.LateStart/live.db", 10);
+    writeFile(caches + "/com.example.latestart.ShipIt/c", 10);
+    const CleanCategory scanned = category(Cleaner::scan(), "caches");
+    ASSERT_EQ(names(scanned.items), QStringList({"Com.Example.LateStart", "com.example.latestart.ShipIt"}));
+
+    RunningApp app(mac.tempDir(), "com.example.latestart");
+    const Cleaner::CleanResult r = Cleaner::clean({scanned});
+    EXPECT_EQ(r.moved, 1);
+    EXPECT_EQ(r.failed, 1);
+    EXPECT_TRUE(QFile::exists(caches + "/Com.Example.LateStart/live.db"));
+    EXPECT_FALSE(QFile::exists(caches + "/com.example.latestart.ShipIt"));
+    // Other categories are never held back by a running application.
+    CleanCategory logs;
+    logs.id = "logs";
+    writeFile(mac.home() + "/Library/Logs/com.example.latestart", 10);
+    logs.items = {mac.home() + "/Library/Logs/com.example.latestart"};
+    EXPECT_EQ(Cleaner::clean({logs}).moved, 1);
 }
 
 TEST(CleanerClean, TrashNamesAreMadeUniqueAsTheFinderDoes)

@@ -97,7 +97,8 @@ TEST(StartupItems, FreshMacListsItsThirdPartyJobsByScopeWithTheirState)
     SimMac mac;
     const QList<StartupItem> items = StartupItems::list();
     EXPECT_EQ(ids(items), (QStringList{"all:com.pedalworks.wheelhub.agent", "system:com.shieldvpn.helper",
-                                       "user:com.quarrygames.launcher.agent", "user:net.cloudvault.syncd (off)"}));
+                                       "user:com.quarrygames.launcher.agent", "user:io.orbitlabs.chat.updater",
+                                       "user:net.cloudvault.syncd (off)"}));
     const StartupItem *vpn = find(items, "system:com.shieldvpn.helper");
     ASSERT_NE(vpn, nullptr);
     EXPECT_EQ(vpn->plist, "/Library/LaunchDaemons/com.shieldvpn.helper.plist");

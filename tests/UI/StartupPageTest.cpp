@@ -75,7 +75,7 @@ TEST(StartupPage, NothingIsListedUntilThePageAsksThenRowsCarryEachJob)
     rows.setModel(&app);
     EXPECT_EQ(rows.count(), 0);
     loaded(app);
-    ASSERT_EQ(rows.count(), 4);
+    ASSERT_EQ(rows.count(), 5);
     QStringList lines;
     for (int i = 0; i < rows.count(); ++i) {
         const QModelIndex at = rows.index(i);
@@ -89,6 +89,7 @@ TEST(StartupPage, NothingIsListedUntilThePageAsksThenRowsCarryEachJob)
     EXPECT_EQ(lines, (QStringList{"com.pedalworks.wheelhub.agent | All accounts | person.crop.circle",
                                   "com.shieldvpn.helper | System helper | gearshape.2 admin",
                                   "com.quarrygames.launcher.agent | This account | person.crop.circle",
+                                  "io.orbitlabs.chat.updater | This account | person.crop.circle",
                                   "net.cloudvault.syncd | This account | person.crop.circle off"}));
 }
 
