@@ -26,4 +26,10 @@ QUrl moduleOr(const QString &name, const QString &standIn)
     return found.isEmpty() ? own(standIn) : found;
 }
 
+void drawTextInGreyscale()
+{
+    if (qEnvironmentVariableIsEmpty("QSG_DISTANCEFIELD_ANTIALIASING"))
+        qputenv("QSG_DISTANCEFIELD_ANTIALIASING", "gray");
+}
+
 } // namespace AppViews

@@ -16,4 +16,8 @@ QUrl own(const QString &name);
 // The module's view when it has one, else the program's own stand-in.
 QUrl moduleOr(const QString &name, const QString &standIn);
 
+// Text is drawn with greyscale anti-aliasing, as macOS draws it, never with
+// sub-pixel colour fringes. Call before the application object exists.
+void drawTextInGreyscale();
+
 } // namespace AppViews

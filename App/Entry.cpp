@@ -1,5 +1,6 @@
 #include "Entry.h"
 
+#include "AppViews.h"
 #include "AskCLI.h"
 #include "Console.h"
 #include "DMGGuideView.h"
@@ -46,6 +47,8 @@ int main(int argc, char **argv)
 
     // Child processes act on the same (simulated) Mac as the program.
     SystemRoot::exportToEnvironment();
+
+    AppViews::drawTextInGreyscale();
 
     if (args.contains(QStringLiteral("--status"))) {
         StatusReport::print();

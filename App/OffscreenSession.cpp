@@ -1,5 +1,7 @@
 #include "OffscreenSession.h"
 
+#include "AppViews.h"
+
 OffscreenSession::OffscreenSession(int &argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
@@ -10,6 +12,7 @@ OffscreenSession::OffscreenSession(int &argc, char **argv)
     // A platform asked for in the environment (tests ask for the offscreen one)
     // would have no OpenGL. Without any display there is none either way.
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
+    AppViews::drawTextInGreyscale();
     m_app = std::make_unique<QGuiApplication>(argc, argv);
 }
 

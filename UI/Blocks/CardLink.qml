@@ -47,4 +47,12 @@ Item {
         hoverEnabled: true
         onClicked: root.clicked()
     }
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.clicked()
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    FocusRing {
+        shown: root.activeFocus
+        cornerRadius: 6
+    }
 }

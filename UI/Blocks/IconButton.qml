@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import Zorvek
 
 // A 30-point square button showing one symbol, with a tooltip.
@@ -31,7 +30,16 @@ Item {
         hoverEnabled: true
         onClicked: root.clicked()
     }
-    ToolTip.visible: area.containsMouse && help.length > 0
-    ToolTip.text: help
-    ToolTip.delay: 600
+    activeFocusOnTab: true
+    Keys.onReturnPressed: root.clicked()
+    Keys.onEnterPressed: root.clicked()
+    Keys.onSpacePressed: root.clicked()
+    FocusRing {
+        shown: root.activeFocus
+        cornerRadius: 8
+    }
+    ZorToolTip {
+        visible: area.containsMouse && root.help.length > 0
+        text: root.help
+    }
 }

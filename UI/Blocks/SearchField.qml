@@ -34,6 +34,7 @@ Rectangle {
         }
         TextField {
             id: input
+            activeFocusOnTab: true
             anchors.verticalCenter: parent.verticalCenter
             width: row.width - glass.width - row.spacing - (clear.visible ? clear.width + row.spacing : 0)
             padding: 0

@@ -27,5 +27,11 @@ Button {
         color: control.primary ? Theme.accent : Theme.field
         border.width: control.primary ? 0 : 1
         border.color: Theme.border
+        FocusRing {
+            shown: control.visualFocus
+            cornerRadius: 8
+        }
     }
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 }

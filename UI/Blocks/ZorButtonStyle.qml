@@ -19,6 +19,9 @@ Button {
     property bool pointed: hovered
     readonly property bool lit: pointed && enabled
     readonly property bool primary: kind === ZorButtonStyle.Primary
+    // Disabled while its own work runs: drawn at full strength, so what it shows
+    // of that work stays visible.
+    property bool working: false
 
     hoverEnabled: true
     leftPadding: large ? 20 : 17
@@ -27,7 +30,7 @@ Button {
     bottomPadding: topPadding
     font: ZorFont.get("IBMPlexSans-SmBld", large ? 14.5 : 13.5)
     Layout.fillWidth: fill
-    opacity: enabled ? 1 : 0.4
+    opacity: enabled || working ? 1 : 0.4
     scale: down ? 0.97 : 1
     Behavior on scale { NumberAnimation { duration: 100; easing: Motion.easeOut } }
 
@@ -68,5 +71,11 @@ Button {
             Behavior on border.color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
         }
     }
-    background: Face {}
+    background: Face {
+        FocusRing {
+            shown: control.visualFocus
+        }
+    }
+    Keys.onReturnPressed: control.clicked()
+    Keys.onEnterPressed: control.clicked()
 }

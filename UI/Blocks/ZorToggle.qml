@@ -63,4 +63,16 @@ Item {
         enabled: !root.busy && !root.disabled
         onClicked: root.clicked()
     }
+    activeFocusOnTab: !root.disabled
+    function press() {
+        if (!root.busy && !root.disabled)
+            root.clicked()
+    }
+    Keys.onSpacePressed: root.press()
+    Keys.onReturnPressed: root.press()
+    Keys.onEnterPressed: root.press()
+    FocusRing {
+        shown: root.activeFocus
+        cornerRadius: root.height / 2
+    }
 }

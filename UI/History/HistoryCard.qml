@@ -69,6 +69,10 @@ Card {
                 implicitHeight: values.implicitHeight + 14
                 radius: 8
                 color: Theme.inset
+                // The inset fill is close to the card's own; the edge keeps the
+                // target, before and after together in both themes.
+                border.width: 1
+                border.color: Theme.alpha(Theme.border, 0.7)
 
                 RowLayout {
                     id: values

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Qt5Compat.GraphicalEffects
 // After the effects, whose RadialGradient item would hide the shape's gradient.
 import QtQuick.Shapes
@@ -127,7 +126,16 @@ Item {
         containmentMask: hitCircle
         onClicked: root.app.zorOpen = true
     }
-    ToolTip.visible: area.containsMouse
-    ToolTip.text: "Ask Zor (AI assistant)"
-    ToolTip.delay: 600
+    ZorToolTip {
+        visible: area.containsMouse
+        text: "Ask Zor (AI assistant)"
+    }
+    activeFocusOnTab: true
+    Keys.onSpacePressed: root.app.zorOpen = true
+    Keys.onReturnPressed: root.app.zorOpen = true
+    Keys.onEnterPressed: root.app.zorOpen = true
+    FocusRing {
+        shown: root.activeFocus
+        cornerRadius: root.width / 2
+    }
 }

@@ -17,13 +17,18 @@ Item {
     property bool showSplash: true
     // The identity of the page shown: a new one builds the page afresh.
     readonly property string pageId: route.identity
+    // The band along the bottom of the page area that pages leave free: the
+    // mascot button (80 pt, 22 pt in, raised and grown on hover) and the toasts
+    // live in it, so neither covers a page's text or controls.
+    readonly property real bottomClearance: 22 + 80 + 10
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
         "cleaner": "../Cleaner/CleanerView.qml",
         "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",
-        "network": "../Network/NetworkView.qml"
+        "network": "../Network/NetworkView.qml",
+        "windows": "../WindowsGames/WindowsGamesView.qml"
     })
 
     width: parent ? parent.width : 1440
@@ -93,6 +98,8 @@ Item {
 
                     Loader {
                         anchors.fill: parent
+                        objectName: "pageBody"
+                        anchors.bottomMargin: root.bottomClearance
                         Component.onCompleted: {
                             const file = root.pageFile(entrance.modelData)
                             if (file.length === 0)
@@ -111,7 +118,8 @@ Item {
                 app: root.app
                 anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter
-                maxTextWidth: Math.max(200, pageArea.width - 200)
+                // Clear of the mascot's corner on either side.
+                maxTextWidth: Math.max(200, pageArea.width - 2 * root.bottomClearance - 78)
             }
 
             MascotButton {
@@ -163,17 +171,26 @@ Item {
         }
     }
 
+    // Escape closes the Ask panel, unless an alert is open: the alert takes it.
+    Shortcut {
+        sequence: "Escape"
+        enabled: root.app !== null && root.app.zorOpen && !confirmation.open && !appAlert.open
+        onActivated: root.app.zorOpen = false
+    }
+
     ProfilePanels {
         app: root.app
     }
 
     ConfirmationAlert {
+        id: confirmation
         objectName: "alert"
         anchors.fill: parent
         app: root.app
     }
 
     AppAlert {
+        id: appAlert
         objectName: "appAlert"
         anchors.fill: parent
         request: root.app ? root.app.alert : null

@@ -29,6 +29,31 @@ Rectangle {
         model: sidebar.app
     }
 
+    // The height at the list's bottom that its fade covers.
+    readonly property real fadeHeight: listArea.height * 0.06
+
+    // Scrolls the list so the selected entry is whole and clear of the fade.
+    function reveal() {
+        const entry = sidebar.selectedEntry
+        if (!entry || flick.height <= 0)
+            return
+        const top = entry.mapToItem(entries, 0, 0).y
+        const bottom = top + entry.height
+        const seen = flick.height - sidebar.fadeHeight
+        let y = flick.contentY
+        if (top < y)
+            y = top - 4
+        else if (bottom > y + seen)
+            y = bottom - seen + 4
+        flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
+    }
+    onSelectedEntryChanged: revealLater.restart()
+    Timer {
+        id: revealLater
+        interval: 0
+        onTriggered: sidebar.reveal()
+    }
+
     function go(name, category) {
         app.open(name, category === undefined ? "" : category)
     }
@@ -98,8 +123,10 @@ Rectangle {
                 objectName: "navList"
                 anchors.fill: parent
                 contentWidth: width
-                contentHeight: entries.height + 12
+                // The list's end stays clear of the fade.
+                contentHeight: entries.height + Math.max(12, sidebar.fadeHeight + 4)
                 boundsBehavior: Flickable.StopAtBounds
+                onHeightChanged: revealLater.restart()
 
                 NavPill {
                     id: pill
@@ -111,6 +138,7 @@ Rectangle {
                     id: entries
                     width: flick.width
                     spacing: 2
+                    onHeightChanged: revealLater.restart()
 
                     Heading { text: "Overview" }
                     Entry { title: "System Monitor"; icon: "waveform.path.ecg"; page: "monitor" }
@@ -196,6 +224,14 @@ Rectangle {
                         anchors.fill: parent
                         cursorShape: Qt.PointingHandCursor
                         onClicked: Places.openDataFolder()
+                    }
+                    activeFocusOnTab: true
+                    Keys.onSpacePressed: Places.openDataFolder()
+                    Keys.onReturnPressed: Places.openDataFolder()
+                    Keys.onEnterPressed: Places.openDataFolder()
+                    FocusRing {
+                        shown: parent.activeFocus
+                        cornerRadius: 4
                     }
                 }
                 Item { Layout.fillWidth: true }

@@ -3,6 +3,7 @@
 #include "AccountModel.h"
 #include "AppAskStore.h"
 #include "AppBoostStore.h"
+#include "AppWindowsGamesStore.h"
 #include "AppSettings.h"
 #include "AskZorModel.h"
 #include "BoostModel.h"
@@ -99,7 +100,7 @@ void AppModel::build()
     m_cleaner = new CleanerModel(this, this);
     m_startup = new StartupModel(this, this);
     m_network = new NetworkModel(this, this);
-    m_windowsGames = new WindowsGamesModel(this, this);
+    m_windowsGames = new WindowsGamesModel(std::make_unique<AppWindowsGamesStore>(*this), this);
     m_uninstall = new UninstallModel(this, this);
 
     for (auto change : {&AppModel::bulkBusyChanged, &AppModel::busyChanged, &AppModel::celebratingChanged,

@@ -60,4 +60,12 @@ Item {
         hoverEnabled: true
         onClicked: pill.clicked()
     }
+    activeFocusOnTab: true
+    Keys.onSpacePressed: pill.clicked()
+    Keys.onReturnPressed: pill.clicked()
+    Keys.onEnterPressed: pill.clicked()
+    FocusRing {
+        shown: pill.activeFocus
+        cornerRadius: pill.height / 2
+    }
 }

@@ -18,6 +18,40 @@ Item {
     // The list's identity: a change of a filter rebuilds the rows and replays their entrance.
     readonly property string listIdentity: tweakRows.listIdentity
 
+    // The label of "Apply recommended": a spinner before the text while a batch
+    // runs, as wide with it as without it, so no button moves.
+    component BusyLabel: Item {
+        id: busyLabel
+        property string text
+        property font font
+        property bool busy: false
+        implicitWidth: spinner.width + 7 + label.implicitWidth
+        implicitHeight: label.implicitHeight
+        Row {
+            anchors.centerIn: parent
+            spacing: 7
+            BusyIndicator {
+                id: spinner
+                objectName: "bulkSpinner"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: busyLabel.busy
+                running: visible
+                width: 14
+                height: 14
+                padding: 0
+                palette.dark: Theme.onAccent
+            }
+            Text {
+                id: label
+                anchors.verticalCenter: parent.verticalCenter
+                text: busyLabel.text
+                textFormat: Text.PlainText
+                font: busyLabel.font
+                color: Theme.onAccent
+            }
+        }
+    }
+
     ColumnLayout {
         anchors.fill: parent
         anchors.leftMargin: 36
@@ -49,25 +83,11 @@ Item {
                     text: "Apply recommended"
                     enabled: page.app.recommendedPending.length > 0 && !page.bulkBusy
                     onClicked: page.app.perform(page.app.recommendedPending, true)
-                    contentItem: Row {
-                        spacing: 7
-                        BusyIndicator {
-                            objectName: "bulkSpinner"
-                            anchors.verticalCenter: parent.verticalCenter
-                            visible: page.bulkBusy
-                            running: visible
-                            width: 14
-                            height: 14
-                            padding: 0
-                            palette.dark: Theme.onAccent
-                        }
-                        Text {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: applyRecommended.text
-                            textFormat: Text.PlainText
-                            font: applyRecommended.font
-                            color: Theme.onAccent
-                        }
+                    working: page.bulkBusy
+                    contentItem: BusyLabel {
+                        text: applyRecommended.text
+                        font: applyRecommended.font
+                        busy: page.bulkBusy
                     }
                 }
             ]
@@ -110,10 +130,35 @@ Item {
         }
 
         DriftBanner {
+            id: drift
             objectName: "drift"
+            // 1 while shown; on leaving it falls to 0 and the space it held closes
+            // with it (the negative margin takes back the layout's spacing).
+            property real share: 0
+            Component.onCompleted: share = count > 0 ? 1 : 0
+            onCountChanged: {
+                if (count > 0) {
+                    closing.stop()
+                    share = 1
+                } else if (share > 0) {
+                    closing.start()
+                }
+            }
+            NumberAnimation {
+                id: closing
+                target: drift
+                property: "share"
+                to: 0
+                duration: 280
+                easing: Motion.easeOut
+            }
             Layout.fillWidth: true
+            Layout.preferredHeight: implicitHeight * share
+            Layout.topMargin: -20 * (1 - share)
+            opacity: share
+            clip: share < 1
             app: page.app
-            visible: count > 0
+            visible: share > 0
         }
 
         Card {

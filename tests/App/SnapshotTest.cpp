@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <unistd.h>
 
@@ -115,6 +116,17 @@ TEST_F(Snapshots, WritesEveryBuiltPageAndRestoresTheTheme)
         for (const QString &path : expected) {
             const QImage image(path);
             EXPECT_EQ(image.size(), QSize(1440, 900)) << path.toStdString();
+        }
+        // The page title, white on the dark backdrop, has no colour fringes.
+        if (!c.before && expected.contains(dir.absoluteFilePath("history.png"))) {
+            const QImage page(dir.absoluteFilePath("history.png"));
+            int fringed = 0;
+            for (int y = 40; y < 85; ++y)
+                for (int x = 272; x < 480; ++x) {
+                    const QColor px = page.pixelColor(x, y);
+                    fringed += std::abs(px.red() - px.blue()) > 40;
+                }
+            EXPECT_EQ(fringed, 0);
         }
         EXPECT_EQ(AppSettings::value("theme"), QVariant(c.after));
     }

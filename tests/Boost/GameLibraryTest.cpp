@@ -57,7 +57,8 @@ TEST(GameLibrarySampleTest, TheSimulatedMacShipsGamesALauncherAndASteamLibrary)
     for (const GameEntry &g : games)
         seen << g.name + QStringLiteral(" / ") + g.source;
     EXPECT_EQ(seen, (QStringList{"Hollow Depths / Steam", "Star Courier / Mac game", "Tiny Farm / Mac game",
-                                 "Steam / Launcher"}));
+                                 "CrossOver / Launcher", "Heroic / Launcher", "Steam / Launcher",
+                                 "Whisky / Launcher"}));
 }
 
 TEST_F(GameLibraryTest, FolderDepthLetterCaseAndLauncherRules)

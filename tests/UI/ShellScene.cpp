@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-ShellScene::ShellScene(const QByteArray &catalog, bool splash, const std::function<void(SimMac &)> &prepare)
-    : world(catalog)
-    , m_app(build(prepare))
+ShellScene::ShellScene(const QByteArray &catalog, bool splash, const std::function<void(SimMac &)> &prepare,
+                       const std::function<void(AppModel::Services &)> &services, const QString &machine)
+    : world(catalog, machine)
+    , m_app(build(prepare, services))
 {
     m_scene = std::make_unique<QmlScene>(
         "RootView {}",
@@ -36,10 +37,13 @@ QQuickItem *below(QQuickItem *from, const QString &name, bool onScreen)
 
 } // namespace
 
-AppModel &ShellScene::build(const std::function<void(SimMac &)> &prepare)
+AppModel &ShellScene::build(const std::function<void(SimMac &)> &prepare,
+                            const std::function<void(AppModel::Services &)> &services)
 {
     if (prepare)
         prepare(world.mac);
+    if (services)
+        services(world.services);
     return world.store();
 }
 

@@ -12,9 +12,12 @@
 class ShellScene
 {
 public:
-    // `prepare` sets up the simulated Mac before the store and the view are built.
+    // `prepare` sets up the simulated Mac, and `services` the store's services,
+    // before the store and the view are built; `machine` names the simulated Mac.
     explicit ShellScene(const QByteArray &catalog = QByteArray(), bool splash = false,
-                        const std::function<void(SimMac &)> &prepare = {});
+                        const std::function<void(SimMac &)> &prepare = {},
+                        const std::function<void(AppModel::Services &)> &services = {},
+                        const QString &machine = QStringLiteral("laptop"));
 
     AppModel &app() { return m_app; }
     QmlScene &scene() { return *m_scene; }
@@ -36,7 +39,8 @@ public:
     StoreWorld world;
 
 private:
-    AppModel &build(const std::function<void(SimMac &)> &prepare);
+    AppModel &build(const std::function<void(SimMac &)> &prepare,
+                    const std::function<void(AppModel::Services &)> &services);
 
     AppModel &m_app;
     std::unique_ptr<QmlScene> m_scene;

@@ -414,3 +414,102 @@ TEST(ShellWindow, BatchButtonsApplyTheRecommendedAndRestoreAll)
     EXPECT_TRUE(ShellScene::waitFor([&] { return !applied(s, "dock") && !applied(s, "keys"); }));
     EXPECT_EQ(s.world.toastText(), "2 tweaks undone.");
 }
+
+namespace {
+
+QRectF sceneRect(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+TEST(ShellWindow, AtEitherSizeTheSelectedEntryShowsAndNoOverlayCoversThePage)
+{
+    ShellScene s(kCatalog);
+    for (const QSize size : {QSize(1440, 900), QSize(1200, 780)}) {
+        s.scene().window().resize(size);
+        ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("sidebar")->height() == size.height(); }));
+        for (const QString page : {"history", "settings", "startup", "monitor"}) {
+            s.app().open(page, {});
+            QQuickItem *list = s.item("navList");
+            QQuickItem *entry = s.item("nav-" + page);
+            ASSERT_NE(entry, nullptr);
+            // Whole, and above the list's fade.
+            EXPECT_TRUE(ShellScene::waitFor([&] {
+                const QRectF at = entry->mapRectToItem(list, QRectF(0, 0, entry->width(), entry->height()));
+                return at.top() >= 0 && at.bottom() <= list->height() * 0.94;
+            })) << size.height() << " " << page.toStdString();
+        }
+
+        ASSERT_TRUE(s.open("tweaks", "All"));
+        s.app().setToast(Toast::plain(QString("A long toast that says a great deal about what just happened. ").repeated(4)));
+        ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("toastBanner") != nullptr; }));
+        QTest::qWait(600); // the page's entrance
+        const QRectF body = sceneRect(s.item("pageBody", false));
+        const QRectF mascot = sceneRect(s.item("mascot"));
+        const QRectF toast = sceneRect(s.item("toastBanner"));
+        // The button raised and grown on hover stays below the page.
+        EXPECT_GE(mascot.top() - 4 - mascot.height() * 0.04, body.bottom()) << size.height();
+        EXPECT_GE(toast.top(), body.bottom()) << size.height();
+        EXPECT_FALSE(toast.intersects(mascot)) << size.height();
+        s.app().setToast(std::nullopt);
+    }
+}
+
+TEST(ShellWindow, DuringABatchTheHeaderButtonsKeepTheirPlaceAndTheSpinnerShows)
+{
+    ShellScene s(R"([
+      {id: 'slow', name: 'Slow one', description: 'd', category: 'Gaming', recommended: true,
+       actions: [{type: 'shell', apply: 'sleep 1', check: 'false'}]},
+      {id: 'slow2', name: 'Slow two', description: 'd', category: 'Gaming', recommended: true,
+       actions: [{type: 'shell', apply: 'sleep 1', check: 'false'}]},
+    ])");
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("applyRecommended")->isEnabled(); }));
+    QTest::qWait(600); // the page's entrance
+    const QStringList buttons = {"refresh", "restoreAll", "applyRecommended"};
+    QList<QRectF> before;
+    for (const QString &b : buttons)
+        before << sceneRect(s.item(b));
+    ASSERT_TRUE(s.click("applyRecommended"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.app().bulkBusy() && s.item("bulkSpinner") != nullptr; }));
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(sceneRect(s.item(buttons[i])), before[i]) << buttons[i].toStdString();
+    EXPECT_DOUBLE_EQ(s.item("applyRecommended")->opacity(), 1.0);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return !s.app().bulkBusy(); }));
+}
+
+TEST(ShellWindow, TheKeyboardAloneReachesAndUsesTheControls)
+{
+    ShellScene s(kCatalog);
+    ASSERT_TRUE(s.open("tweaks", "All"));
+    QQuickWindow &window = s.scene().window();
+    window.requestActivate();
+    QQuickItem *target = s.item("card-dock/switch");
+    ASSERT_NE(target, nullptr);
+    const auto focused = [&] { return window.activeFocusItem(); };
+    QStringList passed;
+    for (int i = 0; i < 80 && focused() != target; ++i) {
+        QTest::keyClick(&window, Qt::Key_Tab);
+        if (focused())
+            passed << focused()->objectName();
+    }
+    ASSERT_EQ(focused(), target) << passed.join(' ').toStdString();
+    // Sidebar entries and the page's buttons came on the way, each with its ring.
+    EXPECT_TRUE(passed.contains("nav-history"));
+    EXPECT_TRUE(passed.contains("applyRecommended"));
+    QQuickItem *ring = nullptr;
+    for (QQuickItem *child : target->childItems())
+        if (child->inherits("QQuickRectangle") && child->property("shown").isValid())
+            ring = child;
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return applied(s, "dock"); }));
+
+    s.app().setZorOpen(true);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_FALSE(s.app().zorOpen());
+}

@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSvgRenderer>
 
@@ -20,6 +21,20 @@ TEST(Symbols, EveryMappedNameHasADrawableIcon)
         EXPECT_TRUE(QSvgRenderer(f.readAll()).isValid());
     }
     EXPECT_TRUE(SymbolTable::file(QStringLiteral("no.such.symbol")).isEmpty());
+}
+
+// Two names never draw the same picture, and a filled symbol draws a filled icon.
+TEST(Symbols, EachNameHasAnIconOfItsOwnShapeAndFill)
+{
+    QHash<QString, QString> owner;
+    for (const QString &name : SymbolTable::symbols()) {
+        const QString file = SymbolTable::file(name);
+        EXPECT_FALSE(owner.contains(file)) << name.toStdString() << " draws the icon of "
+                                           << owner.value(file).toStdString();
+        owner.insert(file, name);
+        const bool filled = name.contains(QLatin1String(".fill"));
+        EXPECT_EQ(file.contains(QLatin1String("/filled/")), filled) << name.toStdString();
+    }
 }
 
 // A symbol named in a view without an icon would draw the placeholder box.
