@@ -72,6 +72,23 @@ TEST(AskPanel, AQuestionTypedIsAnsweredAndTheStartersGo)
     EXPECT_NE(s.item("askPanel/bubble-1/userBubble"), nullptr);
     EXPECT_NE(s.item("askPanel/bubble-2/assistantBubble"), nullptr);
 
+    // The field grows with its text up to five lines, then scrolls.
+    AskZorModel &zor = *s.app().zor();
+    const auto heightWith = [&](int lines) {
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text << QString::number(i);
+        zor.setInput(text.join('\n'));
+        return s.item("askPanel/chatInput")->implicitHeight();
+    };
+    const qreal one = heightWith(1);
+    EXPECT_EQ(one, 50);
+    EXPECT_GT(heightWith(3), one);
+    const qreal five = heightWith(5);
+    EXPECT_GT(five, heightWith(4));
+    EXPECT_EQ(heightWith(7), five);
+    zor.setInput(QString());
+
     // Closing keeps the conversation; reopening shows it again.
     ASSERT_TRUE(s.click("askPanel/closePanel"));
     EXPECT_FALSE(s.app().zorOpen());
