@@ -4,6 +4,7 @@
 #include "AskCLI.h"
 #include "Console.h"
 #include "DMGGuideView.h"
+#include "Diagnose.h"
 #include "OffscreenSession.h"
 #include "Snapshot.h"
 #include "StatusReport.h"
@@ -12,6 +13,7 @@
 #include "Platform/SystemRoot.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QStringList>
 
 #include <optional>
@@ -25,13 +27,6 @@ std::optional<QString> valueAfter(const QStringList &args, const QString &flag)
     if (i < 0 || i + 1 >= args.size())
         return std::nullopt;
     return args[i + 1];
-}
-
-// Modes whose parts of the program are still to come.
-int notAvailable(const QString &what)
-{
-    Console::line(what + QStringLiteral(": this mode is not available yet."));
-    return 0;
 }
 
 } // namespace
@@ -62,8 +57,16 @@ int main(int argc, char **argv)
         OffscreenSession session(argc, argv);
         return DMGGuideView::render(*path);
     }
-    if (args.contains(QStringLiteral("--diagnose")))
-        return notAvailable(QStringLiteral("--diagnose"));
+    if (args.contains(QStringLiteral("--diagnose"))) {
+        // The application object exists, with no window; without any display the
+        // offscreen platform stands in, and the display lines are left out.
+        if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+            && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        Diagnose::run();
+        return 0;
+    }
     if (const auto question = valueAfter(args, QStringLiteral("--ask"))) {
         if (question->trimmed().isEmpty()) {
             Console::line(QStringLiteral("Usage: zorvek --ask <question>"));

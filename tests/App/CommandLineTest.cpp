@@ -304,6 +304,8 @@ TEST_F(CommandLine, FailuresAndTheirExitStatuses)
         EXPECT_EQ(r.status, c.status);
         if (c.prefix) {
             EXPECT_TRUE(r.lines.value(0).startsWith(c.first)) << r.lines.value(0).toStdString();
+        } else if (c.first.endsWith(' ')) {
+            EXPECT_TRUE(r.lines.value(0).startsWith(c.first)) << r.lines.value(0).toStdString();
         } else {
             EXPECT_EQ(r.lines.value(0), c.first);
         }
@@ -359,7 +361,7 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
         {{"--revert", "a", "--apply"}, "Reverted Tweak A: ok"},
         {{"--apply", "a", "--apply", "b"}, "Applied Tweak A: ok"},
         {{"--diagnose", "--revert", "b"}, "Reverted Tweak B: ok"},
-        {{"--ask", "--diagnose"}, "--diagnose: this mode is not available yet."},
+        {{"--ask", "--diagnose"}, "Sensors: "},
         // The guide is written to a file named "--diagnose".
         {{"--render-dmg-guide", "--diagnose"}, "--diagnose"},
         {{"--apply", "a", "--ask", "how fast is this Mac?"}, "Applied Tweak A: ok"},
@@ -370,6 +372,8 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
         SCOPED_TRACE(c.args.join(' ').toStdString());
         SimMac mac;
         writeCatalog(mac, kTwoTweaks);
+        // The diagnosis's update check goes to a closed port on this machine.
+        mac.tool("defaults", {"write", "dev.zorvek.mac", "updateFeed", "-string", "http://127.0.0.1:9/"});
         if (c.first == snapshot) {
             QProcess p;
             p.setProcessEnvironment(drawingEnvironment());
@@ -396,6 +400,8 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
             QLocalSocket *peer = running.nextPendingConnection();
             peer->waitForReadyRead(5000);
             EXPECT_EQ(peer->readAll(), "reopen\n");
+        } else if (c.first.endsWith(' ')) {
+            EXPECT_TRUE(r.lines.value(0).startsWith(c.first)) << r.lines.value(0).toStdString();
         } else {
             EXPECT_EQ(r.lines.value(0), c.first);
         }

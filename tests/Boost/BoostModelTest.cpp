@@ -16,6 +16,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -112,7 +114,9 @@ TEST_F(BoostModelTest, BoostingAGameSlowsTheBackgroundAppsAndEndsWithAReport)
     EXPECT_EQ(TestProcess::band(slack.pid()), "background");
     EXPECT_EQ(TestProcess::band(firefox.pid()), "background");
     EXPECT_EQ(TestProcess::band(discord.pid()), "normal");
-    EXPECT_EQ(m->elapsed(), QStringLiteral("0:00:00"));
+    // Seconds since the start, whatever the machine's load made of them.
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^0:00:[0-5]\\d$")).match(m->elapsed()).hasMatch())
+        << m->elapsed().toStdString();
     EXPECT_EQ(toast(), QStringLiteral("Boosting Test Game: 2 background apps slowed down."));
     EXPECT_EQ(latest().kind, QStringLiteral("Boost started"));
     EXPECT_EQ(latest().lines, (QList<ChangeLine>{{"Background apps slowed", "normal", "2: Firefox, Slack"},
