@@ -104,7 +104,11 @@ State start(const QString &game, const QString &path, qint32 pid, const BoostOpt
     return state;
 }
 
-void end(const State &state)
+namespace {
+
+// Puts back what the state records, for the processes that still run under the
+// same id and name.
+void restore(const State &state)
 {
     QHash<qint32, QString> running;
     for (const auto &[pid, name] : ownProcesses())
@@ -120,6 +124,13 @@ void end(const State &state)
         if (it != running.cend() && *it == QLatin1String("caffeinate"))
             ::kill(*state.caffeinatePid, SIGTERM);
     }
+}
+
+} // namespace
+
+void end(const State &state)
+{
+    restore(state);
     save(std::nullopt);
 }
 
@@ -149,12 +160,27 @@ bool Owner::running() const
     return ProcessStart::isRunning(pid, started);
 }
 
-std::optional<State> leftOverState()
+std::optional<Recovery> recover()
 {
-    std::optional<State> state = savedState();
-    if (state && state->owner && state->owner->running())
+    QFile f(stateFile());
+    if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
-    return state;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    f.close();
+    Recovery r;
+    if (error.error != QJsonParseError::NoError)
+        r.unreadable << QStringLiteral("the whole file");
+    else
+        r.state = State::readable(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), r.unreadable);
+    if (r.state.owner && r.state.owner->running())
+        return std::nullopt;
+    restore(r.state);
+    if (r.unreadable.isEmpty())
+        save(std::nullopt);
+    else
+        r.setAside = AtomicFile::setAside(stateFile());
+    return r;
 }
 
 QList<std::pair<qint32, QString>> ownProcesses()

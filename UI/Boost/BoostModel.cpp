@@ -10,6 +10,7 @@
 #include "System/Paths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -92,16 +93,28 @@ void BoostModel::recoverLeftOver()
 {
     // A session of another running copy (the window while `--ask` or `--snapshot`
     // starts) is that copy's to end.
-    const std::optional<BoostSession::State> state = BoostSession::leftOverState();
-    if (!state)
+    const std::optional<BoostSession::Recovery> r = BoostSession::recover();
+    if (!r)
         return;
-    BoostSession::end(*state);
+    // What could not be read was not undone: the history entry and a toast say so.
+    std::optional<QString> problem;
+    if (!r->unreadable.isEmpty()) {
+        const QString file = QFileInfo(BoostSession::stateFile()).fileName();
+        problem = QStringLiteral("%1 could not be read in full (%2), so what it names there was left as it is.")
+                      .arg(file, r->unreadable.join(QStringLiteral(", ")));
+        *problem += r->setAside.isEmpty()
+                        ? QStringLiteral(" It was left in place.")
+                        : QStringLiteral(" It was set aside as %1.").arg(QFileInfo(r->setAside).fileName());
+    }
     ChangeEntry entry;
     entry.kind = QStringLiteral("Boost ended");
-    entry.title = state->game;
+    entry.title = r->state.game.isEmpty() ? QStringLiteral("Game boost") : r->state.game;
+    entry.error = problem;
     entry.lines = {{QStringLiteral("Left over from last run"),
-                    QStringLiteral("%1 apps slowed").arg(state->throttled.size()), QStringLiteral("put back")}};
+                    QStringLiteral("%1 apps slowed").arg(r->state.throttled.size()), QStringLiteral("put back")}};
     m_store->record(entry);
+    if (problem)
+        m_store->toast(QStringLiteral("The boost left over from last run was only partly undone: ") + *problem, true);
 }
 
 // --- Games
