@@ -286,7 +286,7 @@ TEST_F(BoostSessionTest, RecoveryRestoresWhatItCanReadAndSetsAMalformedFileAside
 
 TEST_F(BoostSessionTest, RecoveryOfAWholeFileRemovesItAndOfNoJsonSetsItAside)
 {
-    const BoostSession::State whole{"G", "/G.app", 1, QDateTime::currentDateTimeUtc(), {}, std::nullopt};
+    const BoostSession::State whole{"G", "/G.app", 1, QDateTime::currentDateTimeUtc(), {}, std::nullopt, std::nullopt};
     for (const QByteArray &bytes : {QJsonDocument(whole.toJson()).toJson(QJsonDocument::Compact), QByteArray("{\"game\":"),
                                     QByteArray("[1,2]")}) {
         SCOPED_TRACE(bytes.toStdString());
