@@ -50,16 +50,15 @@ std::optional<QString> get(const QString &key)
     return text;
 }
 
-void set(const QString &key, const std::optional<QString> &value)
+bool set(const QString &key, const std::optional<QString> &value)
 {
     const QString dir = folder();
     if (!validKey(key))
-        return;
+        return false;
     const QString path = dir + QLatin1Char('/') + key;
     if (value && !value->isEmpty())
-        AtomicFile::write(path, value->toUtf8(), 0600);
-    else
-        QFile::remove(path);
+        return AtomicFile::write(path, value->toUtf8(), 0600);
+    return QFile::remove(path) || !QFileInfo::exists(path);
 }
 
 } // namespace PrivateStore

@@ -11,7 +11,8 @@ std::optional<QString> get(const QString &key);
 
 // Stores or replaces the value; no value or the empty text removes the key.
 // A key that is not a plain file name ("/" inside, "." or "..") is refused.
-void set(const QString &key, const std::optional<QString> &value);
+// False when the value could not be written or removed.
+bool set(const QString &key, const std::optional<QString> &value);
 
 bool validKey(const QString &key);
 

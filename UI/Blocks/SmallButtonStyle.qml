@@ -12,7 +12,7 @@ Button {
     topPadding: 6
     bottomPadding: 6
     font: ZorFont.get("IBMPlexSans-SmBld", 12)
-    opacity: down ? 0.7 : 1
+    opacity: !enabled ? 0.4 : down ? 0.7 : 1
 
     contentItem: Text {
         text: control.text

@@ -5,10 +5,12 @@
 #include "Boost/GameLibrary.h"
 #include "Boost/SessionStore.h"
 #include "Platform/ApplicationWatcher.h"
+#include "Platform/SystemRoot.h"
 #include "System/AtomicFile.h"
 #include "System/JsonRead.h"
 #include "System/Paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -42,6 +44,8 @@ BoostModel::BoostModel(std::unique_ptr<BoostStore> store, Services services, QOb
     m_watcher = new ApplicationWatcher(m_services.runningApplications, m_services.watchMs, this);
     connect(m_watcher, &ApplicationWatcher::launched, this, &BoostModel::launched);
     connect(m_watcher, &ApplicationWatcher::terminated, m_runner, &BoostRunner::terminated);
+    connect(m_watcher, &ApplicationWatcher::launched, this, &BoostModel::runningChanged);
+    connect(m_watcher, &ApplicationWatcher::terminated, this, &BoostModel::runningChanged);
     m_watcher->start();
 }
 
@@ -154,11 +158,18 @@ void BoostModel::addGame()
     emit gamePickRequested();
 }
 
+QUrl BoostModel::pickFolder()
+{
+    return QUrl::fromLocalFile(SystemRoot::path(QStringLiteral("/Applications")));
+}
+
 void BoostModel::addGameAt(const QString &location)
 {
     const QUrl url(location);
-    const QString path = url.isLocalFile() ? url.toLocalFile() : location;
-    if (path.isEmpty())
+    const QString path = QDir::cleanPath(url.isLocalFile() ? url.toLocalFile() : location);
+    const QFileInfo bundle(path);
+    if (path.isEmpty() || !bundle.isDir() || !bundle.fileName().endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
+        || bundle.fileName().size() <= 4)
         return;
     const GameEntry entry = GameLibrary::entry(path);
     m_added.removeIf([&](const GameEntry &g) { return g.path == entry.path; });

@@ -24,12 +24,16 @@ Item {
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
+        "boost": "../Boost/BoostView.qml",
+        "reports": "../Reports/ReportsView.qml",
         "monitor": "../Monitor/MonitorView.qml",
         "cleaner": "../Cleaner/CleanerView.qml",
         "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",
         "network": "../Network/NetworkView.qml",
-        "windows": "../WindowsGames/WindowsGamesView.qml"
+        "crashes": "../Crashes/CrashView.qml",
+        "windows": "../WindowsGames/WindowsGamesView.qml",
+        "settings": "../Settings/SettingsView.qml"
     })
 
     width: parent ? parent.width : 1440

@@ -3,6 +3,7 @@
 #include "AccountModel.h"
 #include "AppAskStore.h"
 #include "AppBoostStore.h"
+#include "AppCrashStore.h"
 #include "AppWindowsGamesStore.h"
 #include "AppSettings.h"
 #include "AskZorModel.h"
@@ -66,7 +67,7 @@ void AppModel::build()
     // The published fields have their first values already; the order below matters.
     m_page = startPage();
     m_alert = new AlertRequest(this);
-    m_crashes = new CrashModel(this);
+    m_crashes = new CrashModel(std::make_unique<AppCrashStore>(*this), this);
     m_account = new AccountModel(this);
     m_updates = new UpdateModel(this);
     m_controllers = new ControllerModel(this);

@@ -1,6 +1,10 @@
 #include "TestSigner.h"
 
+#include "Updates/AccountKey.h"
 #include "Updates/UpdateKey.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <openssl/bn.h>
 #include <openssl/ecdsa.h>
@@ -15,6 +19,12 @@ QByteArray &trustedKey()
     return key;
 }
 
+QByteArray &trustedAccountKey()
+{
+    static QByteArray key;
+    return key;
+}
+
 } // namespace
 
 // The test programs' own definition of the updater's key: whichever test key
@@ -22,6 +32,12 @@ QByteArray &trustedKey()
 QByteArray UpdateKey::base64()
 {
     return trustedKey();
+}
+
+// And of the account key, likewise.
+QByteArray AccountKey::base64()
+{
+    return trustedAccountKey();
 }
 
 void TestSigner::Free::operator()(evp_pkey_st *k) const
@@ -74,4 +90,16 @@ QByteArray TestSigner::signRaw(const QByteArray &payload) const
 void TestSigner::trust() const
 {
     trustedKey() = publicKeyBase64();
+}
+
+void TestSigner::trustForAccount() const
+{
+    trustedAccountKey() = publicKeyBase64();
+}
+
+QByteArray TestSigner::envelope(const QByteArray &payload, const QByteArray &signature)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("payload"), QString::fromLatin1(payload.toBase64())},
+                                     {QStringLiteral("signature"), QString::fromLatin1(signature.toBase64())}})
+        .toJson(QJsonDocument::Compact);
 }

@@ -19,6 +19,12 @@ public:
 
     // Makes this key the one the updater accepts, for the rest of the process.
     void trust() const;
+    // Makes this key the one sign-in answers are checked with.
+    void trustForAccount() const;
+
+    // A signed answer of the maker's servers: the payload and the signature in
+    // base64 under "payload" and "signature".
+    static QByteArray envelope(const QByteArray &payload, const QByteArray &signature);
 
 private:
     struct Free {

@@ -1,0 +1,6 @@
+#include "Updates/AccountKey.h"
+
+QByteArray AccountKey::base64()
+{
+    return QByteArray(AccountKey::kMaker);
+}

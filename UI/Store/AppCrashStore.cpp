@@ -1,0 +1,9 @@
+#include "AppCrashStore.h"
+
+#include "AppModel.h"
+
+void AppCrashStore::ask(const QString &question)
+{
+    m_app.setZorOpen(true);
+    Q_UNUSED(question);
+}
