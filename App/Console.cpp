@@ -11,4 +11,18 @@ void line(const QString &text)
     std::fflush(stdout);
 }
 
+QString printable(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // C0 controls (carriage return and escape among them), DEL and the C1 controls.
+        const bool control = u < 0x20 || (u >= 0x7F && u <= 0x9F);
+        if (!control || u == u'\n' || u == u'\t')
+            out.append(c);
+    }
+    return out;
+}
+
 } // namespace Console

@@ -1,6 +1,7 @@
 #include "Entry.h"
 
 #include "AppViews.h"
+#include "AskCLI.h"
 #include "Console.h"
 #include "DMGGuideView.h"
 #include "Diagnose.h"
@@ -11,6 +12,7 @@
 
 #include "Platform/SystemRoot.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
 
@@ -25,13 +27,6 @@ std::optional<QString> valueAfter(const QStringList &args, const QString &flag)
     if (i < 0 || i + 1 >= args.size())
         return std::nullopt;
     return args[i + 1];
-}
-
-// Modes whose parts of the program are still to come.
-int notAvailable(const QString &what)
-{
-    Console::line(what + QStringLiteral(": this mode is not available yet."));
-    return 0;
 }
 
 } // namespace
@@ -72,8 +67,14 @@ int main(int argc, char **argv)
         Diagnose::run();
         return 0;
     }
-    if (valueAfter(args, QStringLiteral("--ask")))
-        return notAvailable(QStringLiteral("--ask"));
+    if (const auto question = valueAfter(args, QStringLiteral("--ask"))) {
+        if (question->trimmed().isEmpty()) {
+            Console::line(QStringLiteral("Usage: zorvek --ask <question>"));
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        return AskCLI::run(*question);
+    }
     if (const auto dir = valueAfter(args, QStringLiteral("--snapshot"))) {
         OffscreenSession session(argc, argv);
         Snapshot::run(*dir);

@@ -77,9 +77,9 @@ std::optional<QString> setting(const QString &key)
     return v.toString();
 }
 
-void setSetting(const QString &key, const QString &value)
+bool setSetting(const QString &key, const QString &value)
 {
-    defaults().setValue(key, value);
+    return defaults().setValue(key, value);
 }
 
 void removeSetting(const QString &key)

@@ -25,7 +25,8 @@ UserDefaults defaults();
 
 // A stored text setting; absent when the key is not set.
 std::optional<QString> setting(const QString &key);
-void setSetting(const QString &key, const QString &value);
+// False when the defaults did not take the value.
+bool setSetting(const QString &key, const QString &value);
 void removeSetting(const QString &key);
 
 // The provider's key, read from the Keychain at most once per process.

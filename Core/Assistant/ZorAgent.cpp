@@ -1,6 +1,8 @@
 #include "Assistant/ZorAgent.h"
 
 #include "Assistant/CancellationError.h"
+#include "Assistant/JsonReadError.h"
+#include "System/AIError.h"
 
 #include <QFutureWatcher>
 #include <QJsonObject>
@@ -195,6 +197,23 @@ QString ZorAgent::cleanAnswer(const QString &text)
     out.replace(heading, QString());
     out.replace(listMark, QStringLiteral("\u2022 "));
     return out.trimmed();
+}
+
+std::optional<QString> ZorAgent::failureText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const CancellationError &) {
+        return std::nullopt;
+    } catch (const AIError &e) {
+        return e.message();
+    } catch (const JsonReadError &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Something went wrong while Zor was answering.");
+    }
 }
 
 QString ZorAgent::inlineSuggestions(const QString &text, QList<AgentSuggestion> &into) const

@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <functional>
+#include <exception>
 #include <memory>
+#include <optional>
 
 // The assistant between the chat and the chat-completion client: it keeps one
 // chat's conversation, sends it with a fresh system prompt and the tools, runs
@@ -65,6 +67,10 @@ public:
 
     // Markdown marks removed, list marks turned into bullets, trimmed.
     static QString cleanAnswer(const QString &text);
+
+    // The sentence the user sees for the error a question ended with; nothing for
+    // a cancellation, which is shown as stopped.
+    static std::optional<QString> failureText(const std::exception_ptr &error);
 
 private:
     struct Question;

@@ -1,6 +1,7 @@
 #include "Boost/BoostSession.h"
 
 #include "Platform/ProcessPriority.h"
+#include "Platform/ProcessStart.h"
 #include "Platform/SystemRoot.h"
 #include "Platform/Workspace.h"
 #include "System/AtomicFile.h"
@@ -83,7 +84,7 @@ State start(const QString &game, const QString &path, qint32 pid, const BoostOpt
     const qint32 self = qint32(::getpid());
     const QString gameName = ownName(path);
 
-    State state{game, path, pid, QDateTime::currentDateTimeUtc(), {}, std::nullopt};
+    State state{game, path, pid, QDateTime::currentDateTimeUtc(), {}, std::nullopt, Owner::self()};
     save(state);
     for (const auto &[processId, name] : ownProcesses()) {
         if (processId == pid || processId == self || protectedNames.contains(name) || name == gameName)
@@ -146,6 +147,19 @@ std::optional<State> savedState()
     return State::fromJson(QJsonDocument::fromJson(f.readAll()).object());
 }
 
+std::optional<Owner> Owner::self()
+{
+    const qint32 pid = qint32(::getpid());
+    if (const std::optional<QDateTime> started = ProcessStart::of(pid))
+        return Owner{pid, *started};
+    return std::nullopt;
+}
+
+bool Owner::running() const
+{
+    return ProcessStart::isRunning(pid, started);
+}
+
 std::optional<Recovery> recover()
 {
     QFile f(stateFile());
@@ -159,6 +173,8 @@ std::optional<Recovery> recover()
         r.unreadable << QStringLiteral("the whole file");
     else
         r.state = State::readable(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), r.unreadable);
+    if (r.state.owner && r.state.owner->running())
+        return std::nullopt;
     restore(r.state);
     if (r.unreadable.isEmpty())
         save(std::nullopt);

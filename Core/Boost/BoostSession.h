@@ -29,6 +29,20 @@ struct Throttled
 
 size_t qHash(const Throttled &t, size_t seed = 0) noexcept;
 
+// The process that runs a session: its id and when it started.
+struct Owner
+{
+    qint32 pid = 0;
+    QDateTime started;
+
+    friend bool operator==(const Owner &, const Owner &) = default;
+
+    // This process.
+    static std::optional<Owner> self();
+    // Still running: the same id and start time.
+    bool running() const;
+};
+
 // The running session, as kept in the state file.
 struct State
 {
@@ -38,12 +52,16 @@ struct State
     QDateTime started;
     QList<Throttled> throttled; // in the order they were slowed
     std::optional<qint32> caffeinatePid;
+    // Absent in a file written before owners were recorded.
+    std::optional<Owner> owner;
 
     friend bool operator==(const State &, const State &) = default;
 
-    // "started" is a number: seconds since 1 January 2001 UTC, with a fraction.
+    // "started" is a number: seconds since 1 January 2001 UTC, with a fraction; so
+    // is "ownerStarted" beside "ownerPid".
     QJsonObject toJson() const;
-    // Nothing when a key other than "caffeinatePid" is missing or any has the wrong type.
+    // Nothing when a key other than "caffeinatePid" and the owner's two is missing,
+    // only one of the owner's is there, or any has the wrong type.
     static std::optional<State> fromJson(const QJsonValue &value);
     // As much as can be read: every field and every slowed process that is whole;
     // `unreadable` receives what is not, in words ("\"started\"", "entry 2 of
@@ -65,7 +83,8 @@ extern const QStringList systemJobs;     // the user's own system background job
 extern const QStringList protectedNames; // never slowed, whatever the options
 
 // Slows the processes the options name, starts the keep-awake process and keeps
-// the state file up to date. What cannot be done is missing from the result.
+// the state file up to date, with this process as its owner. What cannot be done
+// is missing from the result.
 State start(const QString &game, const QString &path, qint32 pid, const BoostOptions &options);
 
 // Restores the slowed processes that still run under the same name, stops the
@@ -78,11 +97,12 @@ QString stateFile();
 // The session the state file holds; nothing when it is missing or unreadable.
 std::optional<State> savedState();
 
-// Undoes the session a crash left in the state file, as far as the file can be
-// read: restores every slowed process and stops the keep-awake process that it can
-// read, then removes the file, or, when part of it could not be read, sets it aside
-// as "boost-session.json.corrupt-<time>" so that nothing is lost. Nothing when
-// there is no state file.
+// Undoes the session a crash or a quit left in the state file, as far as the file
+// can be read: restores every slowed process and stops the keep-awake process that
+// it can read, then removes the file, or, when part of it could not be read, sets it
+// aside as "boost-session.json.corrupt-<time>" so that nothing is lost. Nothing when
+// there is no state file, or when the process that runs the session (its owner) is
+// still running: a session another running copy of the program holds is left to it.
 std::optional<Recovery> recover();
 
 // The current user's processes as (pid, name), in the listing's order.

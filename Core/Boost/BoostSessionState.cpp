@@ -28,6 +28,10 @@ QJsonObject State::toJson() const
                   {QStringLiteral("throttled"), list}};
     if (caffeinatePid)
         o.insert(QStringLiteral("caffeinatePid"), *caffeinatePid);
+    if (owner) {
+        o.insert(QStringLiteral("ownerPid"), owner->pid);
+        o.insert(QStringLiteral("ownerStarted"), StoredForm::referenceSeconds(owner->started));
+    }
     return o;
 }
 
@@ -42,9 +46,16 @@ std::optional<State> State::fromJson(const QJsonValue &value)
     const auto started = JsonRead::number(o, QStringLiteral("started"));
     const QJsonValue list = o.value(QStringLiteral("throttled"));
     State s;
+    std::optional<qint32> ownerPid;
+    std::optional<double> ownerStarted;
     if (!game || !gamePath || !gamePid || !started || !std::isfinite(*started) || !list.isArray()
-        || !JsonRead::optionalInt32(o, QStringLiteral("caffeinatePid"), s.caffeinatePid))
+        || !JsonRead::optionalInt32(o, QStringLiteral("caffeinatePid"), s.caffeinatePid)
+        || !JsonRead::optionalInt32(o, QStringLiteral("ownerPid"), ownerPid)
+        || !JsonRead::optionalNumber(o, QStringLiteral("ownerStarted"), ownerStarted)
+        || ownerPid.has_value() != ownerStarted.has_value() || (ownerStarted && !std::isfinite(*ownerStarted)))
         return std::nullopt;
+    if (ownerPid)
+        s.owner = Owner{*ownerPid, StoredForm::fromReferenceSeconds(*ownerStarted)};
     for (const QJsonValue &item : list.toArray()) {
         const QJsonObject t = item.toObject();
         const auto pid = JsonRead::int32(t, QStringLiteral("pid"));
@@ -87,6 +98,18 @@ State State::readable(const QJsonValue &value, QStringList &unreadable)
         note("started");
     if (!JsonRead::optionalInt32(o, QStringLiteral("caffeinatePid"), s.caffeinatePid))
         note("caffeinatePid");
+    // An owner that cannot be read is unknown: the session counts as left over.
+    std::optional<qint32> ownerPid;
+    std::optional<double> ownerStarted;
+    const bool pidRead = JsonRead::optionalInt32(o, QStringLiteral("ownerPid"), ownerPid);
+    const bool startRead = JsonRead::optionalNumber(o, QStringLiteral("ownerStarted"), ownerStarted)
+                           && (!ownerStarted || std::isfinite(*ownerStarted));
+    if (!pidRead || (startRead && ownerStarted && !ownerPid))
+        note("ownerPid");
+    if (!startRead || (pidRead && ownerPid && !ownerStarted))
+        note("ownerStarted");
+    if (pidRead && startRead && ownerPid && ownerStarted)
+        s.owner = Owner{*ownerPid, StoredForm::fromReferenceSeconds(*ownerStarted)};
     const QJsonValue list = o.value(QStringLiteral("throttled"));
     if (!list.isArray()) {
         note("throttled");

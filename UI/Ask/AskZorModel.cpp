@@ -2,20 +2,39 @@
 
 #include "Assistant/AISettings.h"
 
-AskZorModel::AskZorModel(AppModel *app, QObject *parent)
+#include <QFutureWatcher>
+
+AskZorModel::AskZorModel(std::unique_ptr<AskStore> store, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_store(std::move(store))
+    , m_rows(new ChatListModel(this))
     , m_providerID(AISettings::providers().isEmpty() ? QString() : AISettings::providers().first().id)
     , m_model(AISettings::setting(QStringLiteral("ai.groqModel")).value_or(QStringLiteral("openai/gpt-oss-120b")))
 {
+    m_rows->append(ChatMessage::greeting());
+    connect(m_rows, &ChatListModel::countChanged, this, &AskZorModel::conversationChanged);
+    connect(m_rows, &ChatListModel::lastChanged, this, &AskZorModel::conversationChanged);
+    connect(this, &AskZorModel::thinkingChanged, this, &AskZorModel::conversationChanged);
+    connect(this, &AskZorModel::checkingKeyChanged, this, &AskZorModel::keyFormChanged);
+    connect(this, &AskZorModel::keyInputChanged, this, &AskZorModel::keyFormChanged);
 }
 
-QVariantList AskZorModel::messageList() const
+AskZorModel::~AskZorModel() = default;
+
+void AskZorModel::setInput(const QString &text)
 {
-    QVariantList list;
-    for (const ChatMessage &m : m_messages)
-        list << QVariant::fromValue(m);
-    return list;
+    if (text == m_input)
+        return;
+    m_input = text;
+    emit inputChanged();
+}
+
+void AskZorModel::setThinking(bool on)
+{
+    if (on == m_thinking)
+        return;
+    m_thinking = on;
+    emit thinkingChanged();
 }
 
 void AskZorModel::setShowSettings(bool on)
@@ -24,4 +43,142 @@ void AskZorModel::setShowSettings(bool on)
         return;
     m_showSettings = on;
     emit showSettingsChanged();
+}
+
+QStringList AskZorModel::starters()
+{
+    return {QStringLiteral("What should I optimize on this Mac for gaming?"),
+            QStringLiteral("Which tweaks should I NOT use on my Mac?"),
+            QStringLiteral("My games stutter. What can I check?"),
+            QStringLiteral("Why is my Mac running hot or slow?"),
+            QStringLiteral("Explain what is already applied on my Mac")};
+}
+
+QString AskZorModel::headerMood() const
+{
+    return m_thinking ? QStringLiteral("thinking") : QStringLiteral("happy");
+}
+
+QString AskZorModel::subtitle() const
+{
+    return m_thinking ? QStringLiteral("Thinking\u2026") : QStringLiteral("AI assistant");
+}
+
+ZorAgent &AskZorModel::agent()
+{
+    if (!m_agent)
+        m_agent = std::make_unique<ZorAgent>(m_store->agent());
+    return *m_agent;
+}
+
+void AskZorModel::send(const QString &text)
+{
+    const QString question = text.trimmed();
+    if (question.isEmpty() || m_thinking)
+        return;
+    setInput(QString());
+    m_rows->append(ChatMessage::user(question));
+    m_liveID.reset();
+    setThinking(true);
+    const quint64 generation = ++m_generation;
+
+    // Called on the client's thread; the agent stops calling it before it goes,
+    // and a post to this model is dropped once the model is gone.
+    const ZorAgent::OnText onText = [this, generation](const QString &soFar) {
+        QMetaObject::invokeMethod(this, [this, soFar, generation] { showLive(soFar, generation); },
+                                  Qt::QueuedConnection);
+    };
+    const QFuture<ZorAgent::Answer> task = agent().ask(question, onText);
+    m_task = task;
+    auto *watcher = new QFutureWatcher<ZorAgent::Answer>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        answered(watcher->future(), generation);
+    });
+    watcher->setFuture(task);
+}
+
+void AskZorModel::openWith(const QString &question)
+{
+    setShowSettings(false);
+    m_store->openPanel();
+    send(question);
+}
+
+void AskZorModel::stop()
+{
+    if (m_task)
+        m_task->cancel();
+}
+
+bool AskZorModel::answering() const
+{
+    return m_task && !m_task->isFinished();
+}
+
+void AskZorModel::newChat()
+{
+    if (m_task)
+        m_task->cancel();
+    ++m_generation;
+    setThinking(false);
+    m_liveID.reset();
+    agent().setHistory({});
+    m_rows->reset({ChatMessage::greeting()});
+}
+
+void AskZorModel::showLive(const QString &text, quint64 generation)
+{
+    if (generation != m_generation || !m_thinking || text.isEmpty())
+        return;
+    if (m_liveID) {
+        if (const ChatMessage *live = m_rows->find(*m_liveID)) {
+            ChatMessage changed = *live;
+            changed.text = text;
+            m_rows->update(changed);
+            return;
+        }
+    }
+    const ChatMessage bubble = ChatMessage::assistant(text);
+    m_liveID = bubble.id;
+    m_rows->append(bubble);
+}
+
+void AskZorModel::answered(const QFuture<ZorAgent::Answer> &future, quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    const QString stopped = QStringLiteral("Stopped.");
+    // A failed question's future counts as cancelled too: its error tells them apart.
+    try {
+        if (future.resultCount() > 0) {
+            const ZorAgent::Answer answer = future.result();
+            QList<ChatSuggestion> suggestions;
+            for (const AgentSuggestion &s : answer.suggestions)
+                suggestions.append(ChatSuggestion::from(s));
+            finish(answer.text.isEmpty() ? QStringLiteral("(no answer)") : answer.text, false, suggestions);
+            return;
+        }
+        QFuture<ZorAgent::Answer>(future).waitForFinished(); // rethrows the question's error
+        finish(stopped, true, {}); // cancelled: its error was never kept
+    } catch (...) {
+        finish(ZorAgent::failureText(std::current_exception()).value_or(stopped), true, {});
+    }
+}
+
+void AskZorModel::finish(const QString &text, bool isError, const QList<ChatSuggestion> &suggestions)
+{
+    const ChatMessage *live = m_liveID ? m_rows->find(*m_liveID) : nullptr;
+    if (live) {
+        ChatMessage done = *live;
+        done.text = text;
+        done.isError = isError;
+        done.suggestions = suggestions;
+        m_rows->update(done);
+    } else {
+        m_rows->append(ChatMessage::assistant(text, isError, suggestions));
+    }
+    m_liveID.reset();
+    setThinking(false);
+    m_task.reset();
 }

@@ -95,6 +95,8 @@ void BoostModel::save()
 
 void BoostModel::recoverLeftOver()
 {
+    // A session of another running copy (the window while `--ask` or `--snapshot`
+    // starts) is that copy's to end.
     const std::optional<BoostSession::Recovery> r = BoostSession::recover();
     if (!r)
         return;

@@ -144,14 +144,36 @@ Item {
                 Behavior on scale { NumberAnimation { duration: Springs.pressDuration; easing: Springs.press } }
             }
         }
-        // The Ask panel's place: 390 points on the right while the panel is open.
+        // The Ask panel's place: 390 points on the right while the panel is open. The
+        // panel rides in from the right edge with it, fading in, and leaves the same way.
         Item {
             id: askPlace
             objectName: "askPlace"
             readonly property bool open: root.app !== null && root.app.zorOpen
-            Layout.preferredWidth: open ? 390 : 0
+            // 0 closed, 1 open, on the spring of the press that opens it.
+            property real shown: open ? 1 : 0
+            Behavior on shown { NumberAnimation { duration: Springs.pressDuration; easing: Springs.press } }
+            Layout.preferredWidth: 390 * Math.max(0, shown)
             Layout.fillHeight: true
-            visible: open
+            visible: shown > 0.001
+
+            Loader {
+                id: panel
+                objectName: "askPanel"
+                // Built while the panel is open or on its way out.
+                readonly property bool wanted: askPlace.open || askPlace.visible
+                width: 390
+                height: parent.height
+                opacity: Math.min(1, askPlace.shown)
+                function build() {
+                    if (!wanted)
+                        source = ""
+                    else if (!item)
+                        setSource("../Ask/AskZorPanel.qml", { app: root.app, zor: root.app ? root.app.zor : null })
+                }
+                onWantedChanged: build()
+                Component.onCompleted: build()
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "AppModel.h"
 
 #include "AccountModel.h"
+#include "AppAskStore.h"
 #include "AppBoostStore.h"
 #include "AppCrashStore.h"
 #include "AppWindowsGamesStore.h"
@@ -95,7 +96,7 @@ void AppModel::build()
     // A batch may have switched Low Power Mode.
     connect(m_tweaks.get(), &TweakStore::batchFinished, m_mac.get(), &MacReadings::readLowPowerMode);
     // Each page model finds a complete store.
-    m_zor = new AskZorModel(this, this);
+    m_zor = new AskZorModel(std::make_unique<AppAskStore>(*this), this);
     m_boost = new BoostModel(std::make_unique<AppBoostStore>(*this), this);
     m_cleaner = new CleanerModel(this, this);
     m_startup = new StartupModel(this, this);

@@ -1,4 +1,5 @@
 #include "Pictures.h"
+#include "ZorvekRun.h"
 
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
@@ -23,26 +24,11 @@
 
 namespace {
 
-struct Outcome
-{
-    int status = -1;
-    QStringList lines;
-};
-
 // Runs build/bin/zorvek as a real process against the test's simulated Mac; `draws`
 // when the mode draws pictures.
 Outcome zorvek(const QStringList &args, const QString &workingDir = QString(), bool draws = false)
 {
-    QProcess p;
-    p.setProcessEnvironment(draws ? drawingEnvironment() : QProcessEnvironment::systemEnvironment());
-    p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral(ZORVEK_BIN_DIR "/zorvek"), args);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    QString out = QString::fromUtf8(p.readAllStandardOutput());
-    if (out.endsWith(QLatin1Char('\n')))
-        out.chop(1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, out.split(QLatin1Char('\n'))};
+    return runZorvek(args, draws ? drawingEnvironment() : QProcessEnvironment::systemEnvironment(), workingDir);
 }
 
 // A catalog of the test's own, used through ZORVEK_CATALOG.
@@ -414,7 +400,8 @@ TEST_F(CommandLine, SwitchesAreTriedInTheirOrder)
         {{"--ask", "--diagnose"}, "Sensors: "},
         // The guide is written to a file named "--diagnose".
         {{"--render-dmg-guide", "--diagnose"}, "--diagnose"},
-        {{"--ask", "how fast is this Mac?"}, "--ask: this mode is not available yet."},
+        {{"--apply", "a", "--ask", "how fast is this Mac?"}, "Applied Tweak A: ok"},
+        {{"--ask"}, gui},
         {{"--snapshot", "shots", "--ask"}, snapshot},
     };
     for (const Case &c : cases) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -104,3 +105,13 @@ private:
     Worker *m_worker = nullptr;
     quint16 m_port = 0;
 };
+
+// A tool call as a reply's "tool_calls" entry.
+inline QJsonObject toolCall(const QString &id, const QString &name, const QJsonObject &arguments = {})
+{
+    return {{"id", id},
+            {"type", "function"},
+            {"function", QJsonObject{{"name", name},
+                                     {"arguments", QString::fromUtf8(QJsonDocument(arguments).toJson(
+                                                       QJsonDocument::Compact))}}}};
+}

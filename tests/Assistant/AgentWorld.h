@@ -147,16 +147,6 @@ private:
     QList<Item> m_items;
 };
 
-// A tool call as a reply's "tool_calls" entry.
-inline QJsonObject toolCall(const QString &id, const QString &name, const QJsonObject &arguments = {})
-{
-    return {{"id", id},
-            {"type", "function"},
-            {"function", QJsonObject{{"name", name},
-                                     {"arguments", QString::fromUtf8(QJsonDocument(arguments).toJson(
-                                                       QJsonDocument::Compact))}}}};
-}
-
 // Runs the event loop until the future ends, then returns it.
 template<typename T>
 QFuture<T> awaited(QFuture<T> future)

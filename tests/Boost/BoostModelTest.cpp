@@ -290,7 +290,7 @@ TEST_F(BoostModelTest, ASessionLeftByACrashIsUndoneWhenTheStoreStarts)
     ASSERT_TRUE(caffeinate.waitForStarted());
     ASSERT_TRUE(StoreWorld::waitFor([&] { return !world.mac.runsOf(QStringLiteral("caffeinate")).isEmpty(); }));
     const BoostSession::State left{"Old Game", "/Applications/Old Game.app", 1, QDateTime::currentDateTimeUtc(),
-                                   {{slack.pid(), "Slack"}}, qint32(caffeinate.processId())};
+                                   {{slack.pid(), "Slack"}}, qint32(caffeinate.processId()), std::nullopt};
     QFile state(BoostSession::stateFile());
     ASSERT_TRUE(state.open(QIODevice::WriteOnly));
     state.write(QJsonDocument(left.toJson()).toJson());
@@ -355,6 +355,19 @@ TEST_F(BoostModelTest, KilledMidSessionTheNextStartRestoresEverything)
     ASSERT_TRUE(state);
     ASSERT_TRUE(state->caffeinatePid);
     EXPECT_EQ(TestProcess::band(slack.pid()), "background");
+    ASSERT_TRUE(state->owner);
+    EXPECT_EQ(state->owner->pid, qint32(host.processId()));
+
+    // A second copy of the program (`--ask`, `--snapshot`) starting meanwhile
+    // leaves the running copy's session alone.
+    QProcess second;
+    second.start(QStringLiteral(ZORVEK_BOOST_HOST), {QStringLiteral("recover")});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(BoostSession::savedState(), state);
+    EXPECT_EQ(TestProcess::band(slack.pid()), "background");
+    EXPECT_TRUE(TestProcess::alive(*state->caffeinatePid));
+
     ::kill(pid_t(host.processId()), SIGKILL);
     host.waitForFinished();
 

@@ -112,6 +112,7 @@ TEST_F(BoostSessionTest, SlowsTheNamedProcessesAndPutsThemBack)
     EXPECT_EQ(TestProcess::band(game.pid()), "normal");
     EXPECT_EQ(names(state.throttled), expected);
     EXPECT_EQ(BoostSession::savedState(), state);
+    EXPECT_EQ(state.owner, BoostSession::Owner::self());
 
     BoostSession::end(state);
     for (const auto &[c, p] : started)
@@ -170,7 +171,7 @@ TEST_F(BoostSessionTest, EndingTouchesOnlyTheSameProcessUnderTheSameName)
     ASSERT_EQ(ProcessPriority::set(ProcessPriority::PrioDarwinProcess, reused.pid(), ProcessPriority::PrioDarwinBackground), 0);
 
     BoostSession::State state{"Game", "/Applications/Game.app", 1, QDateTime::currentDateTimeUtc(),
-                              {{reused.pid(), "Slack"}, {gonePid, "Slack"}}, notCaffeinate.pid()};
+                              {{reused.pid(), "Slack"}, {gonePid, "Slack"}}, notCaffeinate.pid(), std::nullopt};
     BoostSession::end(state);
     EXPECT_EQ(TestProcess::band(reused.pid()), "background");
     EXPECT_TRUE(notCaffeinate.running());
@@ -285,7 +286,7 @@ TEST_F(BoostSessionTest, RecoveryRestoresWhatItCanReadAndSetsAMalformedFileAside
 
 TEST_F(BoostSessionTest, RecoveryOfAWholeFileRemovesItAndOfNoJsonSetsItAside)
 {
-    const BoostSession::State whole{"G", "/G.app", 1, QDateTime::currentDateTimeUtc(), {}, std::nullopt};
+    const BoostSession::State whole{"G", "/G.app", 1, QDateTime::currentDateTimeUtc(), {}, std::nullopt, std::nullopt};
     for (const QByteArray &bytes : {QJsonDocument(whole.toJson()).toJson(QJsonDocument::Compact), QByteArray("{\"game\":"),
                                     QByteArray("[1,2]")}) {
         SCOPED_TRACE(bytes.toStdString());
@@ -325,7 +326,8 @@ TEST(BoostProcessListTest, ReadsTheUsersProcessesFromTheListing)
 TEST(BoostStateTest, StartedIsSecondsSinceTwoThousandOneAndOtherKeysAreRequired)
 {
     const QDateTime started = QDateTime::fromMSecsSinceEpoch(978307200000LL + 1234567, QTimeZone::utc());
-    const BoostSession::State state{"Foo", "/Applications/Foo.app", 42, started, {{7, "Slack"}}, std::nullopt};
+    const BoostSession::State state{"Foo", "/Applications/Foo.app", 42, started, {{7, "Slack"}}, std::nullopt,
+                                    std::nullopt};
     const QJsonObject json = state.toJson();
     EXPECT_DOUBLE_EQ(json.value(QStringLiteral("started")).toDouble(), 1234.567);
     EXPECT_FALSE(json.contains(QStringLiteral("caffeinatePid")));
@@ -345,3 +347,63 @@ TEST(BoostStateTest, StartedIsSecondsSinceTwoThousandOneAndOtherKeysAreRequired)
 }
 
 } // namespace
+
+TEST(BoostStateTest, TheOwnerIsKeptBesideTheSessionAndBothOfItsKeysGoTogether)
+{
+    const QDateTime started = QDateTime::fromMSecsSinceEpoch(978307200000LL + 1234567, QTimeZone::utc());
+    const BoostSession::State state{"Foo", "/Applications/Foo.app", 42, started, {}, std::nullopt,
+                                    BoostSession::Owner{77, started.addSecs(-60)}};
+    const QJsonObject json = state.toJson();
+    EXPECT_EQ(json.value(QStringLiteral("ownerPid")).toInt(), 77);
+    EXPECT_DOUBLE_EQ(json.value(QStringLiteral("ownerStarted")).toDouble(), 1174.567);
+    EXPECT_EQ(BoostSession::State::fromJson(json), state);
+
+    for (const char *key : {"ownerPid", "ownerStarted"}) {
+        QJsonObject half = json;
+        half.remove(QLatin1String(key));
+        EXPECT_FALSE(BoostSession::State::fromJson(half)) << key;
+        QJsonObject wrong = json;
+        wrong.insert(QLatin1String(key), QStringLiteral("77"));
+        EXPECT_FALSE(BoostSession::State::fromJson(wrong)) << key;
+    }
+}
+
+// A session is undone at start only when the process that ran it is gone: the
+// same id with another start time is another process.
+TEST_F(BoostSessionTest, ASessionIsLeftOverOnlyWhenItsOwnerIsGone)
+{
+    const std::optional<BoostSession::Owner> self = BoostSession::Owner::self();
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->pid, qint32(::getpid()));
+    EXPECT_LE(self->started, QDateTime::currentDateTimeUtc());
+    TestProcess &ended = process(QStringLiteral("Ended"));
+    const qint32 endedPid = ended.pid();
+    const std::optional<BoostSession::Owner> endedOwner = BoostSession::Owner{endedPid, QDateTime::currentDateTimeUtc()};
+    ended.quit();
+    ASSERT_TRUE(waitUntil([&] { return !TestProcess::alive(endedPid); }));
+
+    struct Case { const char *name; std::optional<BoostSession::Owner> owner; bool leftOver; };
+    const QList<Case> cases = {
+        {"no owner recorded", std::nullopt, true},
+        {"this running process", self, false},
+        {"this id, started earlier", BoostSession::Owner{self->pid, self->started.addSecs(-3600)}, true},
+        {"an ended process", endedOwner, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const BoostSession::State state{"Game", "/Applications/Game.app", 1, QDateTime::currentDateTimeUtc(),
+                                        {}, std::nullopt, c.owner};
+        QFile f(BoostSession::stateFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(state.toJson()).toJson());
+        f.close();
+        const std::optional<BoostSession::Recovery> r = BoostSession::recover();
+        EXPECT_EQ(r.has_value(), c.leftOver);
+        if (r) {
+            EXPECT_EQ(r->state, state);
+            EXPECT_TRUE(r->unreadable.isEmpty());
+        } else {
+            EXPECT_EQ(BoostSession::savedState(), state) << "the running owner's file stays as it was";
+        }
+    }
+}

@@ -118,7 +118,7 @@ TEST(AppModelApp, ViewsBindToTheStore)
             property string mood: app.mascotMood
             property var shown: { app.search; return app.visibleItems("All").length }
             property var categories: app.categories
-            property bool hasZor: app.zor.messages.length === 1
+            property bool hasZor: app.zor.messages.count === 1
             property string verdict: app.health.verdict
             function flip() { app.toggle(app.items[1]) }
             function dismiss() { app.toast = null }
