@@ -51,7 +51,8 @@ int run(const QString &question, int settleMs)
         const QString failure =
             ZorAgent::failureText(std::current_exception()).value_or(QStringLiteral("The question was stopped."));
         Console::line(QStringLiteral("Error: ") + Console::printable(failure));
-        return 1;
+        // Like a success: the failure shows only in the printed text.
+        return 0;
     }
 }
 

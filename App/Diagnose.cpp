@@ -84,19 +84,6 @@ QString textList(const QStringList &texts)
     return QLatin1Char('[') + quoted.join(QLatin1String(", ")) + QLatin1Char(']');
 }
 
-QString printable(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool control = u < 0x20 || u == 0x7F || (u >= 0x80 && u <= 0x9F);
-        if (!control || u == u'\n' || u == u'\t')
-            out += c;
-    }
-    return out;
-}
-
 QString sensorsLine(const SensorReading &reading)
 {
     QStringList fans;
@@ -110,7 +97,7 @@ QString sensorsLine(const SensorReading &reading)
 QString displayLine(const DisplayInfo &display)
 {
     QString line = QStringLiteral("Display: %1 %2x%3 at %4 Hz, best %5 Hz")
-                       .arg(printable(display.name))
+                       .arg(Console::printable(display.name))
                        .arg(display.width)
                        .arg(display.height)
                        .arg(whole(display.current), whole(display.best));
@@ -142,9 +129,9 @@ QStringList crashLines(const QList<CrashGroup> &groups)
             }
         }
         lines << QStringLiteral("  %1: %2 x%3 \u2014 %4")
-                     .arg(CrashReport::title(g.kind), printable(g.app))
+                     .arg(CrashReport::title(g.kind), Console::printable(g.app))
                      .arg(g.reports.size())
-                     .arg(printable(exception));
+                     .arg(Console::printable(exception));
     }
     return lines;
 }
@@ -158,8 +145,8 @@ QStringList uninstallerLines(const QList<InstalledApp> &apps,
             continue;
         QStringList names;
         for (const Leftover &l : leftovers(app))
-            names << printable(QFileInfo(l.url).fileName());
-        lines << QStringLiteral("  leftovers for %1: %2").arg(printable(app.name), textList(names));
+            names << Console::printable(QFileInfo(l.url).fileName());
+        lines << QStringLiteral("  leftovers for %1: %2").arg(Console::printable(app.name), textList(names));
         break;
     }
     return lines;
@@ -170,21 +157,21 @@ QString windowsGamesLine(const QList<CompatTool> &tools, qsizetype bottles)
     QStringList installed;
     for (const CompatTool &t : tools)
         if (t.installed)
-            installed << printable(t.name);
+            installed << Console::printable(t.name);
     return QStringLiteral("Windows games tools: %1 bottles: %2").arg(textList(installed)).arg(bottles);
 }
 
 QString helperLine(const QString &status)
 {
-    return QStringLiteral("Helper: ") + printable(status);
+    return QStringLiteral("Helper: ") + Console::printable(status);
 }
 
 QString updatesLine(const std::optional<UpdateInfo> &release, const std::optional<QString> &error)
 {
     if (error)
-        return QStringLiteral("Updates: ") + printable(*error);
+        return QStringLiteral("Updates: ") + Console::printable(*error);
     if (release)
-        return QStringLiteral("Updates: version %1 available").arg(printable(release->version));
+        return QStringLiteral("Updates: version %1 available").arg(Console::printable(release->version));
     return QStringLiteral("Updates: no Mac release published (or up to date)");
 }
 

@@ -29,8 +29,6 @@ void run();
 QString whole(double value);
 // Texts as ["a", "b"], with quotes and backslashes escaped.
 QString textList(const QStringList &texts);
-// Text from outside without its control characters, line breaks and tabs kept.
-QString printable(const QString &text);
 
 QString sensorsLine(const SensorReading &reading);
 QString displayLine(const DisplayInfo &display);

@@ -1,3 +1,4 @@
+#include "Console.h"
 #include "Diagnose.h"
 
 #include "support/LoopbackServer.h"
@@ -88,7 +89,7 @@ TEST(Diagnose, NumbersAndListsPrintCutToWholeAndQuoted)
     EXPECT_EQ(Diagnose::whole(inf), "-");
     EXPECT_EQ(Diagnose::textList({}), "[]");
     EXPECT_EQ(Diagnose::textList({"a", R"(say "hi" \ bye)"}), R"(["a", "say \"hi\" \\ bye"])");
-    EXPECT_EQ(Diagnose::printable(QStringLiteral("a\x1b[2Jb\tc\nd\x7f\u0085e")), "a[2Jb\tc\nde");
+    EXPECT_EQ(Console::printable(QStringLiteral("a\x1b[2Jb\tc\nd\x7f\u0085e")), "a[2Jb\tc\nde");
 
     SensorReading full;
     full.cpuTemp = 47.9;
