@@ -146,8 +146,7 @@ void MenuBarExtra::buildPanel()
     QObject *object = component.createWithInitialProperties({
         {QStringLiteral("app"), QVariant::fromValue<QObject *>(m_model)},
         {QStringLiteral("scene"), QVariant::fromValue(m_scene)},
-        {QStringLiteral("panel"),
-         AppViews::moduleOr(QStringLiteral("MenuBarPanel"), QStringLiteral("MenuBarPanelPlaceholder"))},
+        {QStringLiteral("panel"), AppViews::module(QStringLiteral("MenuBarPanel"))},
     });
     for (const QQmlError &e : component.errors())
         qWarning("%s", qPrintable(e.toString()));

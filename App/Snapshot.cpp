@@ -6,6 +6,7 @@
 #include "OffscreenWindow.h"
 #include "Store/AppModel.h"
 #include "Ask/AskZorModel.h"
+#include "BoostModel.h"
 #include "Uninstaller/UninstallModel.h"
 #include "ZorFont.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QQuickItem>
 #include <QQmlEngine>
 #include <QScreen>
 #include <QTimer>
@@ -45,6 +47,25 @@ void capture(OffscreenWindow &window, const QDir &folder, const QString &file)
         return;
     }
     Console::line(path);
+}
+
+// The reports picture shows the newest report open above the list.
+QQuickItem *itemNamed(QQuickItem *from, const QString &name)
+{
+    if (!from || from->objectName() == name)
+        return from;
+    for (QQuickItem *child : from->childItems())
+        if (QQuickItem *found = itemNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+void openNewestReport(OffscreenWindow &window, AppModel &model)
+{
+    turn(100);
+    QQuickItem *page = itemNamed(window.view(), QStringLiteral("reportsPage"));
+    if (page && !model.boost()->reports().isEmpty())
+        page->setProperty("openId", model.boost()->reports().first().id);
 }
 
 // The uninstaller's picture shows the largest application picked, with what it left.
@@ -107,6 +128,8 @@ void run(const QString &dir, const Waits &waits)
         if (!window || AppViews::module(shot.view).isEmpty())
             continue;
         model.setPage(shot.page);
+        if (shot.stem == QLatin1String("reports"))
+            openNewestReport(*window, model);
         turn(shot.stem == QLatin1String("monitor") ? waits.monitor : waits.page);
         if (shot.stem == QLatin1String("uninstaller")) {
             pickLargestApp(model);

@@ -159,7 +159,8 @@ int change(const QString &id, bool apply)
         Console::line(QStringLiteral("No tweak '") + id + QStringLiteral("'."));
         return 2;
     }
-    const TweakEngine::Results results = apply ? engine->apply({tweak}) : engine->revert({tweak});
+    TweakEngine::Results unrecorded;
+    const TweakEngine::Results results = apply ? engine->apply({tweak}, &unrecorded) : engine->revert({tweak}, &unrecorded);
     const QList<ChangeEntry> entries = engine->history().entries();
     const std::optional<ChangeEntry> entry = entries.isEmpty() ? std::nullopt : std::optional(entries.first());
     const auto error = results.constFind(id);
@@ -170,9 +171,13 @@ int change(const QString &id, bool apply)
         for (const ChangeLine &l : entry->lines)
             Console::line(QStringLiteral("  ") + l.target + QStringLiteral(": ") + l.before + QStringLiteral(" \u2192 ")
                           + l.after);
+    // The change stands, but the program's records do not show it.
+    const auto note = unrecorded.constFind(id);
+    if (note != unrecorded.cend())
+        Console::line(QStringLiteral("  not recorded: ") + *note);
     Console::line(QStringLiteral("  applied now: ") + truth(engine->isApplied(*tweak)) + QStringLiteral(", backup kept: ")
                   + truth(engine->backups().contains(id)));
-    return error != results.cend() ? 1 : 0;
+    return error != results.cend() || note != unrecorded.cend() ? 1 : 0;
 }
 
 } // namespace StatusReport

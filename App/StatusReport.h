@@ -10,8 +10,9 @@ namespace StatusReport {
 void print();
 
 // Applies (`apply`) or reverts one tweak as a batch of its own and prints the
-// change. Returns the exit status: 0 when it succeeded, 1 when the catalog cannot
-// be loaded or the change failed, 2 when the catalog has no tweak with that id.
+// change, and what of it could not be recorded. Returns the exit status: 0 when it
+// succeeded, 1 when the catalog cannot be loaded, the change failed or it could
+// not be recorded, 2 when the catalog has no tweak with that id.
 int change(const QString &id, bool apply);
 
 } // namespace StatusReport

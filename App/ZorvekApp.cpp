@@ -2,6 +2,7 @@
 
 #include "MainWindowScene.h"
 #include "MenuBarExtra.h"
+#include "BoostModel.h"
 #include "Store/AppModel.h"
 #include "ZorFont.h"
 
@@ -27,6 +28,8 @@ int ZorvekApp::main(int &argc, char **argv)
     connect(&instance, &SingleInstance::reopenRequested, &app, &ZorvekApp::reopen);
     app.launch();
     const int status = qapp.exec();
+    // However the loop was ended, a session still running ends now.
+    app.model()->boost()->stop();
     // The store is never released; its queued work ends before the process does.
     app.model()->waitForEngine();
     app.model()->waitForBackground();
@@ -90,7 +93,15 @@ void ZorvekApp::activate()
     Application::shared().activate();
 }
 
+void ZorvekApp::openMain()
+{
+    makeRegular();
+    openWindow(QLatin1String(MainWindowScene::id));
+    activate();
+}
+
 void ZorvekApp::terminate()
 {
+    m_model->boost()->stop();
     Application::shared().terminate();
 }

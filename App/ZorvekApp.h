@@ -47,12 +47,17 @@ public:
     MainWindowScene &mainWindow() const { return *m_main; }
     MenuBarExtra &menuBarExtra() const { return *m_extra; }
 
+    // For the menu-bar panel: a regular application again, the main window
+    // opened and brought to the front.
+    Q_INVOKABLE void openMain();
     // For the menu-bar panel: opens the window with that id ("main").
     Q_INVOKABLE void openWindow(const QString &id);
     // A regular application again: Dock icon and menu bar.
     Q_INVOKABLE void makeRegular();
     // Brings the application to the front, ignoring other applications.
     Q_INVOKABLE void activate();
+    // Ends a running boost session first, as its End button does, so that the
+    // slowed processes are put back before the process goes.
     Q_INVOKABLE void terminate();
 
 private:

@@ -4,6 +4,8 @@
 
 #include <arpa/inet.h>
 
+#include <limits>
+
 namespace {
 
 bool matches(const QString &text, const char *pattern)
@@ -12,9 +14,25 @@ bool matches(const QString &text, const char *pattern)
     return re.match(text).hasMatch();
 }
 
-bool integer(const QString &text)
+// A decimal integer that fits the setting's type: kernel variables and power
+// settings are 32-bit, a preferences integer is 64-bit.
+bool integer(const QString &text, qint64 min, qint64 max)
 {
-    return matches(text, "-?[0-9]{1,19}");
+    if (!matches(text, "-?[0-9]{1,19}"))
+        return false;
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    return ok && v >= min && v <= max;
+}
+
+bool int32(const QString &text)
+{
+    return integer(text, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+}
+
+bool int64(const QString &text)
+{
+    return integer(text, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
 }
 
 // Printable text: no control characters, and not read as an option.
@@ -49,7 +67,7 @@ bool defaultsValue(const QString &type, const QString &value)
     if (type == QLatin1String("-bool"))
         return matches(value.toLower(), "true|false|yes|no|1|0");
     if (type == QLatin1String("-int"))
-        return integer(value);
+        return int64(value);
     if (type == QLatin1String("-float"))
         return matches(value, "-?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?");
     if (type == QLatin1String("-string"))
@@ -102,7 +120,7 @@ CommandPolicy::CommandPolicy(const QList<TweakDefinition> &catalog)
 bool CommandPolicy::pmset(const QStringList &a) const
 {
     return a.size() == 3 && QStringList{"-a", "-b", "-c"}.contains(a[0]) && m_pmsetSettings.contains(a[1])
-           && integer(a[2]);
+           && int32(a[2]);
 }
 
 // sysctl -w <name>=<integer>
@@ -111,7 +129,7 @@ bool CommandPolicy::sysctl(const QStringList &a) const
     if (a.size() != 2 || a[0] != QLatin1String("-w"))
         return false;
     const qsizetype eq = a[1].indexOf(QLatin1Char('='));
-    return eq > 0 && m_sysctlNames.contains(a[1].left(eq)) && integer(a[1].mid(eq + 1));
+    return eq > 0 && m_sysctlNames.contains(a[1].left(eq)) && int32(a[1].mid(eq + 1));
 }
 
 // defaults write <domain> <key> -<type> <value> | defaults delete <domain> <key>

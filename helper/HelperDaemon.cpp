@@ -1,6 +1,7 @@
 #include "HelperDaemon.h"
 
 #include "CommandRunner.h"
+#include "PeerCheck.h"
 #include "Platform/HelperMessage.h"
 #include "Platform/ServiceManagement.h"
 
@@ -22,19 +23,54 @@ using namespace std::chrono_literals;
 constexpr auto kQuietConnection = 120s;
 constexpr size_t kMaxConnections = 16;
 
-void log(const QString &line)
+// Control characters written as escapes, so that no text can start a line of its
+// own; with `quotes`, also backslashes and double quotes, for a text in quotes.
+QString escaped(const QString &text, bool quotes)
 {
-    const QByteArray b = (QStringLiteral("zorvek-helper: ") + line + QLatin1Char('\n')).toUtf8();
-    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
-    std::fflush(stderr);
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '\\':
+            out += quotes ? QStringLiteral("\\\\") : QStringLiteral("\\");
+            break;
+        case '"':
+            out += quotes ? QStringLiteral("\\\"") : QStringLiteral("\"");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.category() == QChar::Other_Control || c.category() == QChar::Separator_Line
+                || c.category() == QChar::Separator_Paragraph)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out;
 }
 
-QString executableOf(pid_t pid)
+// Each argument in double quotes, escaped.
+QString quoted(const QStringList &args)
 {
-    char buf[4096];
-    const QByteArray link = "/proc/" + QByteArray::number(pid) + "/exe";
-    const ssize_t n = ::readlink(link.constData(), buf, sizeof buf - 1);
-    return n > 0 ? QFile::decodeName(QByteArray(buf, n)) : QString();
+    QStringList parts;
+    for (const QString &a : args)
+        parts << QLatin1Char('"') + escaped(a, true) + QLatin1Char('"');
+    return parts.join(QLatin1Char(' '));
+}
+
+void log(const QString &line)
+{
+    const QByteArray b = (QStringLiteral("zorvek-helper: ") + escaped(line, false) + QLatin1Char('\n')).toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace
@@ -44,32 +80,45 @@ HelperDaemon::HelperDaemon(Options options, CommandPolicy policy)
 {
 }
 
-bool HelperDaemon::acceptable(const HelperSocket &socket) const
+std::optional<pid_t> HelperDaemon::acceptable(const HelperSocket &socket) const
 {
-    const auto peer = socket.peer();
-    if (!peer)
-        return false;
+    const PeerCheck peer(socket);
     const auto job = ServiceManagement::enabledJob(m_options.service);
-    const QString exe = executableOf(peer->pid);
-    const bool ok = job && job->uid == peer->uid && !exe.isEmpty() && exe == m_options.clientExe;
-    if (!ok)
-        log(QStringLiteral("refused pid %1 (uid %2, %3)").arg(peer->pid).arg(peer->uid).arg(exe));
-    return ok;
+    const QString refusal = job ? peer.refusal(job->uid, m_options.clientExe)
+                                : QStringLiteral("%1 is not enabled").arg(m_options.service);
+    if (!refusal.isEmpty()) {
+        log(QStringLiteral("refused: ") + refusal);
+        return std::nullopt;
+    }
+    log(QStringLiteral("accepted pid %1").arg(peer.pid()));
+    return peer.pid();
 }
 
 void HelperDaemon::serve(HelperSocket socket) const
 {
+    // Who holds the connection is settled before anything it sent is read.
+    const std::optional<pid_t> client = acceptable(socket);
+    if (!client
+        || socket.send(HelperMessage::greeting(), HelperSocket::Clock::now() + kQuietConnection) != HelperSocket::Io::Ok)
+        return;
     for (;;) {
         QByteArray bytes;
-        if (socket.receive(bytes, HelperSocket::Clock::now() + kQuietConnection) != HelperSocket::Io::Ok)
+        pid_t sender = -1;
+        if (socket.receive(bytes, HelperSocket::Clock::now() + kQuietConnection, &sender) != HelperSocket::Io::Ok)
             return;
+        // Every request comes from the checked process itself, never from another
+        // that came to hold the connection after the check.
+        if (sender != *client) {
+            log(QStringLiteral("refused: a request on the connection of pid %1 came from pid %2").arg(*client).arg(sender));
+            return;
+        }
         const auto args = HelperMessage::decodeRequest(bytes);
         if (!args)
             return;
         HelperMessage::Reply reply{-2, QStringLiteral("Not handled by the helper.")};
         if (m_policy.allowed(*args))
             reply = CommandRunner::run(*args, m_options.commandLimit);
-        log(QStringLiteral("%1: %2").arg(args->value(0)).arg(reply.status));
+        log(QStringLiteral("pid %1 ran %2: %3").arg(*client).arg(quoted(*args)).arg(reply.status));
         if (socket.send(HelperMessage::encodeReply(reply), HelperSocket::Clock::now() + kQuietConnection)
             != HelperSocket::Io::Ok)
             return;
@@ -115,8 +164,12 @@ int HelperDaemon::exec()
         if (!client.valid())
             continue;
         lastActive = HelperSocket::Clock::now();
-        if (m_workers.size() >= kMaxConnections || !acceptable(client))
+        // No room: closed before its greeting, so that the program asks for the
+        // password instead.
+        if (m_workers.size() >= kMaxConnections) {
+            log(QStringLiteral("no room for another connection"));
             continue;
+        }
         auto done = std::make_shared<std::atomic<bool>>(false);
         m_workers.push_back({std::thread([this, done, s = std::move(client)]() mutable {
                                  serve(std::move(s));

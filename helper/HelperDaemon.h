@@ -9,11 +9,15 @@
 #include <chrono>
 #include <list>
 #include <memory>
+#include <optional>
 #include <thread>
 
 // The privileged helper daemon: listens on its Mach service's socket and, for the
 // user who registered it and only from the program's own executable, runs the
-// administrator commands the policy allows, one reply per request.
+// administrator commands the policy allows, one reply per request. A connection
+// is greeted only once PeerCheck has settled that the checked process alone holds
+// it, and each request must come from that process. The log writes every text
+// escaped, one line per event.
 class HelperDaemon
 {
 public:
@@ -38,7 +42,8 @@ private:
         std::shared_ptr<std::atomic<bool>> done;
     };
 
-    bool acceptable(const HelperSocket &socket) const;
+    // The checked process, or nothing after logging why it is refused.
+    std::optional<pid_t> acceptable(const HelperSocket &socket) const;
     void serve(HelperSocket socket) const;
     void reap(bool all);
 

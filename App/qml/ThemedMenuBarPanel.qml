@@ -1,4 +1,5 @@
 import QtQuick
+import Zorvek
 import zorvek.app
 
 // The menu-bar panel for the store, its sampler and its boost model, rebuilt at
@@ -8,5 +9,17 @@ ThemedRoot {
     // The scenes: opens windows by id, activation and quitting.
     required property ZorvekApp scene
 
-    properties: ({sampler: themed.app.sampler, boost: themed.app.boost, scene: themed.scene})
+    readonly property MenuBarPanel panel: themed.current as MenuBarPanel
+
+    properties: ({sampler: themed.app.sampler, boost: themed.app.boost})
+
+    Connections {
+        target: themed.panel
+        function onOpenRequested() {
+            themed.scene.openMain()
+        }
+        function onQuitRequested() {
+            themed.scene.terminate()
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "Assistant/AISettings.h"
 #include "Assistant/CancellationError.h"
+#include "Assistant/StreamError.h"
 #include "System/AIError.h"
 
 #include <QJsonDocument>
@@ -218,10 +219,16 @@ AIClient::Sent AIClient::send(AISession &session, const Endpoint &endpoint, cons
         headers.append({QByteArray("X-Title"), QByteArray("Zorvek")});
 
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    const AISession::Response response =
-        streamed ? session.post(endpoint.chatURL, headers, json, [&](QIODevice &bytes) { return readStream(bytes, onText); })
-                 : session.post(endpoint.chatURL, headers, json);
-    return {response.status, response.body};
+    try {
+        const AISession::Response response =
+            streamed
+                ? session.post(endpoint.chatURL, headers, json, [&](QIODevice &bytes) { return readStream(bytes, onText); })
+                : session.post(endpoint.chatURL, headers, json);
+        return {response.status, response.body};
+    } catch (const StreamError &e) {
+        // Handled as the failed status it stands for.
+        return {e.status(), e.body()};
+    }
 }
 
 QSet<QString> AIClient::listModels(const AIProvider &provider, const QString &key, const IsCancelled &cancelled)

@@ -69,7 +69,7 @@ public:
     static ChatReply parse(const QString &body);
     // Reads server-sent events until "[DONE]" or the end of the bytes and returns a
     // body of the non-streamed shape. Throws TransportError when a network reply
-    // breaks off before its end.
+    // breaks off before its end, and StreamError when an event carries "error".
     static QString readStream(QIODevice &bytes, const OnText &onText);
     // The sentence the user sees for a failed status.
     static QString explain(const Endpoint &endpoint, int status, const QString &body);

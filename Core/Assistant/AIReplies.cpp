@@ -2,6 +2,7 @@
 #include "Assistant/AIClient.h"
 
 #include "Assistant/JsonReadError.h"
+#include "Assistant/StreamError.h"
 #include "System/AIError.h"
 #include "System/StoredForm.h"
 
@@ -100,6 +101,11 @@ public:
         if (payload == "[DONE]")
             return false;
         const QJsonDocument doc = QJsonDocument::fromJson(payload);
+        // A failure the service reports inside the stream ends it.
+        if (const QJsonValue error = doc.object().value("error"); !error.isUndefined() && !error.isNull()) {
+            m_error = error;
+            return false;
+        }
         const QJsonArray choices = doc.object().value("choices").toArray();
         if (choices.isEmpty() || !choices.first().toObject().value("delta").isObject())
             return true;
@@ -118,6 +124,8 @@ public:
                     add(piece.toObject());
         return true;
     }
+
+    const std::optional<QJsonValue> &error() const { return m_error; }
 
     QString body() const
     {
@@ -177,6 +185,7 @@ private:
 
     const AIClient::OnText &m_onText;
     QString m_text;
+    std::optional<QJsonValue> m_error;
     std::map<qint64, Entry> m_calls;
     qint64 m_lastOpened = 0;
 };
@@ -235,6 +244,8 @@ QString AIClient::readStream(QIODevice &bytes, const OnText &onText)
         if (const QByteArray rest = bytes.readAll(); !rest.isEmpty())
             state.line(rest);
     }
+    if (state.error())
+        throw StreamError(*state.error());
     return state.body();
 }
 

@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // How often a running request looks whether its caller gave up.
@@ -21,6 +24,38 @@ class NoCookies : public QNetworkCookieJar
 public:
     QList<QNetworkCookie> cookiesForUrl(const QUrl &) const override { return {}; }
     bool setCookiesFromUrl(const QList<QNetworkCookie> &, const QUrl &) override { return false; }
+};
+
+// A request body that can be read out once. Qt's HTTP client sends a request again
+// on a connection closed before any answer, rewinding its body first; a chat
+// request must never reach a service twice, so the rewind fails and the request
+// ends with an error instead.
+class SentOnce : public QIODevice
+{
+public:
+    explicit SentOnce(QByteArray bytes)
+        : m_bytes(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
+    qint64 size() const override { return m_bytes.size(); }
+    bool reset() override { return !m_read && QIODevice::reset(); }
+
+protected:
+    qint64 readData(char *data, qint64 max) override
+    {
+        const qint64 n = std::min(max, qint64(m_bytes.size()) - pos());
+        if (n <= 0)
+            return n == 0 ? 0 : -1;
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        m_read = true;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    bool m_read = false;
 };
 
 void waitFor(QNetworkReply &reply, bool headOnly)
@@ -126,7 +161,12 @@ AISession::Response AISession::run(const QString &address, const Headers &header
     for (const auto &[name, value] : headers)
         request.setRawHeader(name, value);
 
-    std::unique_ptr<QNetworkReply> reply(body ? m_manager->post(request, *body) : m_manager->get(request));
+    std::unique_ptr<SentOnce> upload;
+    if (body) {
+        upload = std::make_unique<SentOnce>(*body);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+    }
+    std::unique_ptr<QNetworkReply> reply(body ? m_manager->post(request, upload.get()) : m_manager->get(request));
     bool gaveUp = false;
     QTimer poll;
     poll.setInterval(kCancelPoll);

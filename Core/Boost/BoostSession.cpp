@@ -103,7 +103,11 @@ State start(const QString &game, const QString &path, qint32 pid, const BoostOpt
     return state;
 }
 
-void end(const State &state)
+namespace {
+
+// Puts back what the state records, for the processes that still run under the
+// same id and name.
+void restore(const State &state)
 {
     QHash<qint32, QString> running;
     for (const auto &[pid, name] : ownProcesses())
@@ -119,6 +123,13 @@ void end(const State &state)
         if (it != running.cend() && *it == QLatin1String("caffeinate"))
             ::kill(*state.caffeinatePid, SIGTERM);
     }
+}
+
+} // namespace
+
+void end(const State &state)
+{
+    restore(state);
     save(std::nullopt);
 }
 
@@ -133,6 +144,27 @@ std::optional<State> savedState()
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return State::fromJson(QJsonDocument::fromJson(f.readAll()).object());
+}
+
+std::optional<Recovery> recover()
+{
+    QFile f(stateFile());
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    f.close();
+    Recovery r;
+    if (error.error != QJsonParseError::NoError)
+        r.unreadable << QStringLiteral("the whole file");
+    else
+        r.state = State::readable(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), r.unreadable);
+    restore(r.state);
+    if (r.unreadable.isEmpty())
+        save(std::nullopt);
+    else
+        r.setAside = AtomicFile::setAside(stateFile());
+    return r;
 }
 
 QList<std::pair<qint32, QString>> ownProcesses()

@@ -45,6 +45,18 @@ struct State
     QJsonObject toJson() const;
     // Nothing when a key other than "caffeinatePid" is missing or any has the wrong type.
     static std::optional<State> fromJson(const QJsonValue &value);
+    // As much as can be read: every field and every slowed process that is whole;
+    // `unreadable` receives what is not, in words ("\"started\"", "entry 2 of
+    // \"throttled\"").
+    static State readable(const QJsonValue &value, QStringList &unreadable);
+};
+
+// What undoing a session left behind did.
+struct Recovery
+{
+    State state;            // what was read of it, and undone
+    QStringList unreadable; // what could not be read; empty when the file was whole
+    QString setAside;       // where the file was set aside when part of it could not be read
 };
 
 // Names matched exactly, letter case included, against process names.
@@ -65,6 +77,13 @@ QString stateFile();
 
 // The session the state file holds; nothing when it is missing or unreadable.
 std::optional<State> savedState();
+
+// Undoes the session a crash left in the state file, as far as the file can be
+// read: restores every slowed process and stops the keep-awake process that it can
+// read, then removes the file, or, when part of it could not be read, sets it aside
+// as "boost-session.json.corrupt-<time>" so that nothing is lost. Nothing when
+// there is no state file.
+std::optional<Recovery> recover();
 
 // The current user's processes as (pid, name), in the listing's order.
 QList<std::pair<qint32, QString>> ownProcesses();

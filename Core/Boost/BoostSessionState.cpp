@@ -60,4 +60,49 @@ std::optional<State> State::fromJson(const QJsonValue &value)
     return s;
 }
 
+State State::readable(const QJsonValue &value, QStringList &unreadable)
+{
+    State s;
+    if (!value.isObject()) {
+        unreadable << QStringLiteral("the whole file");
+        return s;
+    }
+    const QJsonObject o = value.toObject();
+    const auto note = [&](const char *key) { unreadable << QLatin1Char('"') + QLatin1String(key) + QLatin1Char('"'); };
+    if (const auto game = JsonRead::text(o, QStringLiteral("game")))
+        s.game = *game;
+    else
+        note("game");
+    if (const auto path = JsonRead::text(o, QStringLiteral("gamePath")))
+        s.gamePath = *path;
+    else
+        note("gamePath");
+    if (const auto pid = JsonRead::int32(o, QStringLiteral("gamePid")))
+        s.gamePid = *pid;
+    else
+        note("gamePid");
+    if (const auto started = JsonRead::number(o, QStringLiteral("started")); started && std::isfinite(*started))
+        s.started = StoredForm::fromReferenceSeconds(*started);
+    else
+        note("started");
+    if (!JsonRead::optionalInt32(o, QStringLiteral("caffeinatePid"), s.caffeinatePid))
+        note("caffeinatePid");
+    const QJsonValue list = o.value(QStringLiteral("throttled"));
+    if (!list.isArray()) {
+        note("throttled");
+        return s;
+    }
+    const QJsonArray items = list.toArray();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QJsonObject t = items[i].toObject();
+        const auto pid = JsonRead::int32(t, QStringLiteral("pid"));
+        const auto name = JsonRead::text(t, QStringLiteral("name"));
+        if (items[i].isObject() && pid && name)
+            s.throttled.append({*pid, *name});
+        else
+            unreadable << QStringLiteral("entry %1 of \"throttled\"").arg(i + 1);
+    }
+    return s;
+}
+
 } // namespace BoostSession

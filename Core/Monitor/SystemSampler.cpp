@@ -106,7 +106,7 @@ void SystemSampler::start()
 void SystemSampler::sample()
 {
     ++m_sampleCount;
-    const bool heavy = m_sampleCount % 2 == 1;
+    const bool heavy = m_sampleCount % kHeavyEvery == 1;
     const Capture capture{m_efficiencyCores, m_lastCoreTicks, m_lastTicks, heavy,
                           m_snapshot.gpuPercent, m_snapshot.sensors};
     m_queue.async([this, capture] {

@@ -85,6 +85,8 @@ public:
     };
 
     static constexpr int kHistoryLength = 60;
+    // Every kHeavyEvery-th tick (of one second) is a heavy one.
+    static constexpr int kHeavyEvery = 2;
     static constexpr int kPingWindow = 30;
 
     explicit SystemSampler(QObject *parent = nullptr);

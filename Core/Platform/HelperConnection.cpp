@@ -75,6 +75,13 @@ HelperConnection::Reply HelperConnection::timedOut()
     return r;
 }
 
+HelperConnection::Reply HelperConnection::unserved()
+{
+    Reply r;
+    r.unserved = true;
+    return r;
+}
+
 HelperConnection::HelperConnection(QString machService) : m_service(std::move(machService))
 {
 }
@@ -83,7 +90,7 @@ HelperConnection::Reply HelperConnection::fail(const QString &description)
 {
     m_socket.close();
     m_error = description;
-    return Reply{false, -1, description};
+    return Reply{false, false, -1, description};
 }
 
 HelperConnection::Reply HelperConnection::connect(HelperSocket::Deadline deadline)
@@ -92,7 +99,7 @@ HelperConnection::Reply HelperConnection::connect(HelperSocket::Deadline deadlin
     int error = 0;
     m_socket = HelperSocket::connectTo(path, &error);
     if (m_socket.valid())
-        return {};
+        return greeted(deadline);
     if (error == ENOENT || error == ECONNREFUSED) {
         if (const auto job = ServiceManagement::enabledJob(m_service)) {
             launch(*job);
@@ -106,11 +113,32 @@ HelperConnection::Reply HelperConnection::connect(HelperSocket::Deadline deadlin
                 m_socket = HelperSocket::connectTo(path, &error);
             }
             if (m_socket.valid())
-                return {};
+                return greeted(deadline);
         }
     }
     return fail(QStringLiteral("The helper %1 could not be reached: %2")
                     .arg(m_service, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// Waits for the daemon's greeting on a fresh connection.
+HelperConnection::Reply HelperConnection::greeted(HelperSocket::Deadline deadline)
+{
+    QByteArray first;
+    switch (m_socket.receive(first, deadline)) {
+    case HelperSocket::Io::Ok:
+        if (first == HelperMessage::greeting())
+            return {};
+        return fail(QStringLiteral("The helper %1 sent a reply that could not be read.").arg(m_service));
+    case HelperSocket::Io::TimedOut:
+        fail(QStringLiteral("The helper %1 did not answer.").arg(m_service));
+        return timedOut();
+    case HelperSocket::Io::Closed:
+        m_socket.close();
+        return unserved();
+    case HelperSocket::Io::Failed:
+        break;
+    }
+    return fail(QStringLiteral("The helper %1 closed the connection.").arg(m_service));
 }
 
 HelperSocket::Io HelperConnection::exchange(const QStringList &args, HelperSocket::Deadline deadline,
@@ -124,35 +152,31 @@ HelperSocket::Io HelperConnection::exchange(const QStringList &args, HelperSocke
 
 HelperConnection::Reply HelperConnection::call(const QStringList &args, std::chrono::milliseconds wait)
 {
+    if (m_unserved)
+        return unserved();
     if (!m_error.isEmpty())
-        return Reply{false, -1, m_error};
+        return Reply{false, false, -1, m_error};
     const auto deadline = HelperSocket::Clock::now() + wait;
-    const QString closed = QStringLiteral("The helper %1 closed the connection.").arg(m_service);
+    if (!m_socket.valid()) {
+        Reply r = connect(deadline);
+        // A daemon leaving on idle just as we connected closes before greeting;
+        // its successor is asked once.
+        if (r.unserved)
+            r = connect(deadline);
+        if (r.unserved)
+            m_unserved = true;
+        if (r.timedOut || r.unserved || !m_error.isEmpty())
+            return r;
+    }
     QByteArray bytes;
-    for (int attempt = 0;; ++attempt) {
-        if (!m_socket.valid()) {
-            const Reply r = connect(deadline);
-            if (r.timedOut || !m_error.isEmpty())
-                return r;
-        }
-        const HelperSocket::Io io = exchange(args, deadline, bytes);
-        if (io == HelperSocket::Io::Ok)
-            break;
-        // A daemon leaving on idle just as we connected closes without reading the
-        // request; it ran nothing, so its successor is asked once.
-        if (io == HelperSocket::Io::Closed && !m_answered && attempt == 0) {
-            m_socket.close();
-            continue;
-        }
+    const HelperSocket::Io io = exchange(args, deadline, bytes);
+    if (io != HelperSocket::Io::Ok) {
         // After a time-out a late reply must never be taken for the next command's.
-        fail(closed);
-        if (io == HelperSocket::Io::TimedOut)
-            return timedOut();
-        return Reply{false, -1, closed};
+        const Reply failed = fail(QStringLiteral("The helper %1 closed the connection.").arg(m_service));
+        return io == HelperSocket::Io::TimedOut ? timedOut() : failed;
     }
     const auto reply = HelperMessage::decodeReply(bytes);
     if (!reply)
         return fail(QStringLiteral("The helper %1 sent a reply that could not be read.").arg(m_service));
-    m_answered = true;
-    return Reply{false, reply->status, reply->text};
+    return Reply{false, false, reply->status, reply->text};
 }

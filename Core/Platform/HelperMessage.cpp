@@ -35,6 +35,11 @@ std::optional<QString> utf8(QByteArrayView bytes)
 
 } // namespace
 
+QByteArray greeting()
+{
+    return QByteArrayLiteral("dev.zorvek.mac.helper ready");
+}
+
 QByteArray encodeRequest(const QStringList &args)
 {
     QByteArray out;

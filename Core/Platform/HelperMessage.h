@@ -6,8 +6,10 @@
 
 #include <optional>
 
-// The messages between the program and its privileged helper daemon: a request is
-// one command's argument list, a reply its status and text. Integers are 32-bit
+// The messages between the program and its privileged helper daemon: the daemon's
+// greeting, once it has checked who holds the connection (nothing is sent to it
+// before); then requests, each one command's argument list, and replies, each its
+// status and text. Integers are 32-bit
 // big-endian; a request is the argument count, then each argument as its byte
 // length and its UTF-8 bytes; a reply is the status, then the text's UTF-8 bytes.
 namespace HelperMessage {
@@ -19,6 +21,8 @@ struct Reply
 };
 
 constexpr int kMaxArguments = 256;
+
+QByteArray greeting();
 
 QByteArray encodeRequest(const QStringList &args);
 // Nothing for a malformed request (short, over-long, too many arguments, bad UTF-8).

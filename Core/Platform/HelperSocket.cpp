@@ -9,11 +9,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <linux/sock_diag.h>
+#include <linux/unix_diag.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+// Linux 6.5 and later; Debian 12's headers predate it. getsockopt fails with
+// ENOPROTOOPT on a kernel without it.
+#if defined(__linux__) && !defined(SO_PEERPIDFD)
+#define SO_PEERPIDFD 77
+#endif
 
 HelperSocket::~HelperSocket()
 {
@@ -77,8 +88,10 @@ HelperSocket HelperSocket::listenAt(const QString &path)
     if (!s.valid())
         return {};
     ::unlink(name.constData());
+    const int on = 1;
     if (::bind(s.m_fd, reinterpret_cast<const sockaddr *>(&*addr), sizeof *addr) != 0
-        || ::chmod(name.constData(), 0666) != 0 || ::listen(s.m_fd, 16) != 0)
+        || ::chmod(name.constData(), 0666) != 0
+        || ::setsockopt(s.m_fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0 || ::listen(s.m_fd, 16) != 0)
         return {};
     return s;
 }
@@ -87,7 +100,11 @@ HelperSocket HelperSocket::accept(Deadline deadline) const
 {
     if (waitFor(POLLIN, deadline) != Io::Ok)
         return {};
-    return HelperSocket(::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC));
+    HelperSocket s(::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC));
+    const int on = 1;
+    if (s.valid() && ::setsockopt(s.m_fd, SOL_SOCKET, SO_PASSCRED, &on, sizeof on) != 0)
+        s.close();
+    return s;
 }
 
 HelperSocket HelperSocket::connectTo(const QString &path, int *error)
@@ -156,35 +173,83 @@ HelperSocket::Io HelperSocket::send(const QByteArray &message, Deadline deadline
     return Io::Ok;
 }
 
-HelperSocket::Io HelperSocket::readExactly(char *data, size_t size, Deadline deadline)
+namespace {
+
+// One recv; with `sender`, also the process the kernel recorded for the bytes, -1
+// when there is no record. Bytes of different senders never come in one piece.
+ssize_t receiveSome(int fd, char *data, size_t size, pid_t *sender)
+{
+    if (!sender)
+        return ::recv(fd, data, size, MSG_DONTWAIT);
+    iovec io{data, size};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    msghdr msg{};
+    msg.msg_iov = &io;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(fd, &msg, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+    *sender = -1;
+    for (cmsghdr *c = CMSG_FIRSTHDR(&msg); n > 0 && c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_CREDENTIALS && c->cmsg_len >= CMSG_LEN(sizeof(ucred))) {
+            ucred cred;
+            std::memcpy(&cred, CMSG_DATA(c), sizeof cred);
+            *sender = cred.pid;
+        } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_RIGHTS) {
+            // Descriptors are never taken: close whatever came along.
+            const size_t count = (c->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (size_t i = 0; i < count; ++i) {
+                int passed;
+                std::memcpy(&passed, CMSG_DATA(c) + i * sizeof(int), sizeof passed);
+                ::close(passed);
+            }
+        }
+    }
+    return n;
+}
+
+} // namespace
+
+HelperSocket::Io HelperSocket::readExactly(char *data, size_t size, Deadline deadline, pid_t *sender)
 {
     size_t got = 0;
     while (got < size) {
         if (const Io w = waitFor(POLLIN, deadline); w != Io::Ok)
             return w;
-        const ssize_t n = ::recv(m_fd, data + got, size - got, MSG_DONTWAIT);
-        if (n > 0)
+        pid_t from = -1;
+        const ssize_t n = receiveSome(m_fd, data + got, size - got, sender ? &from : nullptr);
+        if (n > 0) {
             got += size_t(n);
-        else if (n == 0 || errno == ECONNRESET)
+            if (sender && (*sender == 0 || *sender != from))
+                *sender = *sender == 0 ? from : -1;
+        } else if (n == 0 || errno == ECONNRESET) {
             return Io::Closed;
-        else if (errno != EINTR && errno != EAGAIN)
+        } else if (errno != EINTR && errno != EAGAIN) {
             return Io::Failed;
+        }
     }
     return Io::Ok;
 }
 
 HelperSocket::Io HelperSocket::receive(QByteArray &message, Deadline deadline)
 {
+    return receive(message, deadline, nullptr);
+}
+
+HelperSocket::Io HelperSocket::receive(QByteArray &message, Deadline deadline, pid_t *sender)
+{
     if (!valid())
         return Io::Failed;
+    if (sender)
+        *sender = 0;
     char head[4];
-    if (const Io r = readExactly(head, sizeof head, deadline); r != Io::Ok)
+    if (const Io r = readExactly(head, sizeof head, deadline, sender); r != Io::Ok)
         return r;
     const quint32 size = qFromBigEndian<quint32>(head);
     if (size > kMaxMessage)
         return Io::Failed;
     message.resize(qsizetype(size));
-    return readExactly(message.data(), size, deadline);
+    return readExactly(message.data(), size, deadline, sender);
 }
 
 std::optional<HelperSocket::Peer> HelperSocket::peer() const
@@ -194,4 +259,63 @@ std::optional<HelperSocket::Peer> HelperSocket::peer() const
     if (::getsockopt(m_fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred)
         return std::nullopt;
     return Peer{cred.pid, cred.uid};
+}
+
+int HelperSocket::peerPidfd() const
+{
+    int pidfd = -1;
+    socklen_t len = sizeof pidfd;
+    if (::getsockopt(m_fd, SOL_SOCKET, SO_PEERPIDFD, &pidfd, &len) != 0 || len != sizeof pidfd)
+        return -1;
+    return pidfd;
+}
+
+std::optional<quint64> HelperSocket::peerInode() const
+{
+    struct stat own;
+    if (::fstat(m_fd, &own) != 0)
+        return std::nullopt;
+    const int nl = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (nl < 0)
+        return std::nullopt;
+    struct
+    {
+        nlmsghdr head;
+        unix_diag_req req;
+    } ask{};
+    ask.head.nlmsg_len = sizeof ask;
+    ask.head.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    ask.head.nlmsg_flags = NLM_F_REQUEST;
+    ask.req.sdiag_family = AF_UNIX;
+    ask.req.udiag_states = ~0u;
+    ask.req.udiag_ino = quint32(own.st_ino);
+    ask.req.udiag_show = UDIAG_SHOW_PEER;
+    ask.req.udiag_cookie[0] = ask.req.udiag_cookie[1] = ~0u;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    std::optional<quint64> peer;
+    alignas(nlmsghdr) char answer[8192];
+    if (::sendto(nl, &ask, sizeof ask, 0, reinterpret_cast<const sockaddr *>(&kernel), sizeof kernel) == ssize_t(sizeof ask)) {
+        pollfd p{nl, POLLIN, 0};
+        const ssize_t n = ::poll(&p, 1, 2000) == 1 ? ::recv(nl, answer, sizeof answer, MSG_DONTWAIT) : -1;
+        const auto *head = reinterpret_cast<const nlmsghdr *>(answer);
+        if (n > 0 && NLMSG_OK(head, size_t(n)) && head->nlmsg_type == SOCK_DIAG_BY_FAMILY
+            && head->nlmsg_len >= NLMSG_LENGTH(sizeof(unix_diag_msg))) {
+            const auto *msg = static_cast<const unix_diag_msg *>(NLMSG_DATA(head));
+            if (msg->udiag_ino == quint32(own.st_ino)) {
+                int left = int(head->nlmsg_len - NLMSG_LENGTH(sizeof *msg));
+                for (auto *a = reinterpret_cast<const rtattr *>(msg + 1); RTA_OK(a, left); a = RTA_NEXT(a, left))
+                    if (a->rta_type == UNIX_DIAG_PEER && RTA_PAYLOAD(a) >= sizeof(quint32))
+                        peer = *static_cast<const quint32 *>(RTA_DATA(a));
+            }
+        }
+    }
+    ::close(nl);
+    return peer;
+}
+
+qsizetype HelperSocket::pending() const
+{
+    int n = 0;
+    return ::ioctl(m_fd, FIONREAD, &n) == 0 ? qsizetype(n) : -1;
 }

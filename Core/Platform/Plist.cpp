@@ -1,5 +1,7 @@
 #include "Platform/Plist.h"
 
+#include "Platform/BinaryPlistGuard.h"
+
 #include <QDateTime>
 #include <QSaveFile>
 #include <QFile>
@@ -7,6 +9,7 @@
 
 #include <plist/plist.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -19,7 +22,8 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-QVariant toVariant(plist_t node)
+// Nothing when the value nests deeper than the guard allows.
+std::optional<QVariant> toVariant(plist_t node, int depth = 0)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -38,11 +42,11 @@ QVariant toVariant(plist_t node)
         return QVariant(d);
     }
     case PLIST_STRING: {
-        char *s = nullptr;
-        plist_get_string_val(node, &s);
-        QString text = QString::fromUtf8(s ? s : "");
-        free(s);
-        return QVariant(text);
+        // By pointer and length: libplist's copying getter asserts when a string
+        // holds U+0000.
+        uint64_t len = 0;
+        const char *s = plist_get_string_ptr(node, &len);
+        return QVariant(s ? QString::fromUtf8(s, qsizetype(len)) : QString());
     }
     case PLIST_KEY: {
         char *s = nullptr;
@@ -58,21 +62,26 @@ QVariant toVariant(plist_t node)
         return QVariant(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
     }
     case PLIST_DATA: {
-        char *d = nullptr;
         uint64_t len = 0;
-        plist_get_data_val(node, &d, &len);
-        QByteArray bytes(d ? d : "", qsizetype(len));
-        free(d);
-        return QVariant(bytes);
+        const char *d = plist_get_data_ptr(node, &len);
+        return QVariant(d ? QByteArray(d, qsizetype(len)) : QByteArray());
     }
     case PLIST_ARRAY: {
+        if (depth >= BinaryPlistGuard::kMaxDepth)
+            return std::nullopt;
         QVariantList list;
         const uint32_t n = plist_array_get_size(node);
-        for (uint32_t i = 0; i < n; ++i)
-            list.append(toVariant(plist_array_get_item(node, i)));
+        for (uint32_t i = 0; i < n; ++i) {
+            auto item = toVariant(plist_array_get_item(node, i), depth + 1);
+            if (!item)
+                return std::nullopt;
+            list.append(std::move(*item));
+        }
         return QVariant(list);
     }
     case PLIST_DICT: {
+        if (depth >= BinaryPlistGuard::kMaxDepth)
+            return std::nullopt;
         QVariantMap map;
         plist_dict_iter it = nullptr;
         plist_dict_new_iter(node, &it);
@@ -82,8 +91,14 @@ QVariant toVariant(plist_t node)
             plist_dict_next_item(node, it, &key, &value);
             if (!key)
                 break;
-            map.insert(QString::fromUtf8(key), toVariant(value));
+            const QString name = QString::fromUtf8(key);
             free(key);
+            auto item = toVariant(value, depth + 1);
+            if (!item) {
+                free(it);
+                return std::nullopt;
+            }
+            map.insert(name, std::move(*item));
         }
         free(it);
         return QVariant(map);
@@ -178,13 +193,20 @@ namespace Plist {
 
 std::optional<QVariant> parse(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
+    if (bytes.isEmpty() || bytes.size() > std::numeric_limits<uint32_t>::max())
         return std::nullopt;
     plist_t root = nullptr;
-    if (bytes.startsWith("bplist"))
-        plist_from_bin(bytes.constData(), uint32_t(bytes.size()), &root);
-    else
+    if (bytes.startsWith("bplist")) {
+        const std::optional<QByteArray> safe = BinaryPlistGuard::sanitized(bytes);
+        if (!safe)
+            return std::nullopt;
+        plist_from_bin(safe->constData(), uint32_t(safe->size()), &root);
+    } else {
+        // XML never holds U+0000; libplist's reader would keep it inside a text.
+        if (bytes.contains('\0'))
+            return std::nullopt;
         plist_from_xml(bytes.constData(), uint32_t(bytes.size()), &root);
+    }
     if (!root)
         return std::nullopt;
     PlistPtr owner(root);

@@ -1,10 +1,12 @@
 #include "Platform/ProcessPriority.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cerrno>
 #include <linux/ioprio.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -50,6 +52,25 @@ int set(int which, pid_t who, int priority)
             setThread(tid, background); // a thread that ended meanwhile is no failure
     }
     return 0;
+}
+
+bool canRestore()
+{
+    rlimit nice{};
+    if (::getrlimit(RLIMIT_NICE, &nice) == 0 && (nice.rlim_cur == RLIM_INFINITY || nice.rlim_cur >= 20))
+        return true;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    constexpr int capSysNice = 23;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (!line.startsWith("CapEff:"))
+            continue;
+        bool ok = false;
+        const qulonglong caps = line.mid(7).trimmed().toULongLong(&ok, 16);
+        return ok && (caps >> capSysNice & 1);
+    }
+    return false;
 }
 
 } // namespace ProcessPriority

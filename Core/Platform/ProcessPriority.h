@@ -18,4 +18,8 @@ constexpr int PrioDarwinBackground = 0x1000;
 // process, EPERM: not permitted, EINVAL: another which or priority).
 int set(int which, pid_t who, int priority);
 
+// Whether this process may put a process back to normal priority after slowing
+// it: always on macOS; on Linux with CAP_SYS_NICE or an RLIMIT_NICE of 20 or more.
+bool canRestore();
+
 } // namespace ProcessPriority

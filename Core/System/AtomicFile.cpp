@@ -40,7 +40,7 @@ bool write(const QString &path, const QByteArray &bytes, mode_t mode)
     return ok;
 }
 
-bool setAside(const QString &path)
+QString setAside(const QString &path)
 {
     // The stored time form, colons left out.
     const QString stamp = StoredForm::isoTime(QDateTime::currentDateTimeUtc()).remove(QLatin1Char(':'));
@@ -48,7 +48,8 @@ bool setAside(const QString &path)
     // Two stores set aside within one second keep both copies.
     for (int n = 2; QFile::exists(target); ++n)
         target = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
-    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0;
+    return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0 ? target
+                                                                                                   : QString();
 }
 
 } // namespace AtomicFile

@@ -17,7 +17,8 @@ bool write(const QString &path, const QByteArray &bytes, mode_t mode = 0644);
 namespace AtomicFile {
 
 // Moves an unreadable store aside, in its folder, as "<name>.corrupt-<UTC time
-// without colons>", so that nothing in it is lost. False when the move failed.
-bool setAside(const QString &path);
+// without colons>", so that nothing in it is lost. The new path; empty when the
+// move failed.
+QString setAside(const QString &path);
 
 } // namespace AtomicFile

@@ -115,8 +115,17 @@ bool BackupStore::remove(const QString &tweakId, bool *removed)
     QMutexLocker guard(&m_lock);
     FileLock lock(m_lockFile);
     refresh();
-    const bool had = m_entries.remove(tweakId) > 0;
+    const auto it = m_entries.constFind(tweakId);
+    const bool had = it != m_entries.cend();
     if (removed)
         *removed = had;
-    return had ? save() : true;
+    if (!had)
+        return true;
+    const States kept = *it;
+    m_entries.remove(tweakId);
+    if (save())
+        return true;
+    // Memory keeps what the file still holds.
+    m_entries.insert(tweakId, kept);
+    return false;
 }

@@ -29,8 +29,9 @@ public:
     // whether this call stored them.
     bool addIfAbsent(const QString &tweakId, const States &states, bool *added = nullptr);
 
-    // Removes the tweak's states, saving only when something was removed.
-    // `removed` tells whether there was an entry.
+    // Removes the tweak's states, saving only when something was removed. False when
+    // the file could not be written, in which case the states are kept. `removed`
+    // tells whether there was an entry.
     bool remove(const QString &tweakId, bool *removed = nullptr);
 
     const QString &file() const { return m_file; }

@@ -60,7 +60,7 @@ ChangeHistory::Disk ChangeHistory::readDisk(QList<ChangeEntry> &out) const
     return Disk::Valid;
 }
 
-void ChangeHistory::record(const ChangeEntry &entry)
+bool ChangeHistory::record(const ChangeEntry &entry)
 {
     QMutexLocker guard(&m_lock);
     FileLock lock(m_lockFile);
@@ -91,7 +91,7 @@ void ChangeHistory::record(const ChangeEntry &entry)
     m_entries.prepend(entry);
     while (m_entries.size() > limit)
         m_entries.removeLast();
-    AtomicFile::write(m_file, encode(m_entries));
+    return AtomicFile::write(m_file, encode(m_entries));
 }
 
 QList<ChangeEntry> ChangeHistory::entries() const

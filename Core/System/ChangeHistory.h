@@ -17,7 +17,8 @@ public:
     explicit ChangeHistory(const QString &folder = QString());
 
     // Inserts the entry at the front, keeps the newest 500 and rewrites the file.
-    void record(const ChangeEntry &entry);
+    // False when the file could not be written; the entry is kept in memory.
+    bool record(const ChangeEntry &entry);
 
     QList<ChangeEntry> entries() const;
     const QString &file() const { return m_file; }

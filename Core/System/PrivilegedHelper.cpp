@@ -22,7 +22,8 @@ Result run(const QList<Command> &commands, std::chrono::milliseconds wait)
     HelperConnection connection(kService);
     for (const Command &c : commands) {
         const HelperConnection::Reply reply = connection.call(c.args, wait);
-        if (reply.timedOut || reply.status == kNotHandled)
+        // Not served (no answer in time, no room, not handled): the password prompt.
+        if (reply.timedOut || reply.unserved || reply.status == kNotHandled)
             return {};
         if (reply.status == 0 || c.ignoreFailure)
             continue;

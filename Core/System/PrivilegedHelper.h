@@ -24,8 +24,9 @@ struct Result
 constexpr std::chrono::milliseconds kReplyWait = std::chrono::seconds(30);
 
 // Runs the commands one by one through the daemon. `handled` false (the daemon is
-// not enabled, does not handle a command, or did not answer in time) means the
-// caller falls back to the password prompt for the whole list.
+// not enabled, does not handle a command, did not answer in time, or would not
+// serve this process) means the caller falls back to the password prompt for the
+// whole list.
 Result run(const QList<Command> &commands, std::chrono::milliseconds wait = kReplyWait);
 
 // One line describing the daemon's registration state.

@@ -23,6 +23,19 @@ void requireFinite(const std::optional<JSONValue> &v, const QString &what)
         bad(QStringLiteral("%1 is not a finite number").arg(what));
 }
 
+// A text that becomes a command argument: the program would see it cut at a NUL.
+void requireNoNul(const std::optional<QString> &text, const char *field, const char *kind)
+{
+    if (text && text->contains(QChar(0)))
+        bad(QStringLiteral("the %1 of a %2 action holds a NUL character").arg(QLatin1String(field), QLatin1String(kind)));
+}
+
+void requireNoNul(const std::optional<JSONValue> &value, const char *field, const char *kind)
+{
+    if (value && value->isText())
+        requireNoNul(std::optional<QString>(value->toText()), field, kind);
+}
+
 qint64 integer(const JSONValue &v, const QString &what)
 {
     requireFinite(v, what);
@@ -47,6 +60,11 @@ ActionPtr defaults(const ActionDefinition &d)
 {
     if (!d.domain || !d.key || !d.value)
         bad(QStringLiteral("defaults action needs domain, key and value"));
+    requireNoNul(d.domain, "domain", "defaults");
+    requireNoNul(d.key, "key", "defaults");
+    requireNoNul(d.valueType, "valueType", "defaults");
+    requireNoNul(d.value, "value", "defaults");
+    requireNoNul(d.revertValue, "revertValue", "defaults");
     const QString where = *d.domain + QStringLiteral(" \u203A ") + *d.key;
     requireFinite(d.value, QStringLiteral("the value of ") + where);
     requireFinite(d.revertValue, QStringLiteral("the revert value of ") + where);
@@ -63,6 +81,8 @@ ActionPtr pmset(const ActionDefinition &d)
 {
     if (!d.setting || !d.value || !d.value->isNumber())
         bad(QStringLiteral("pmset action needs setting and a numeric value"));
+    requireNoNul(d.setting, "setting", "pmset");
+    requireNoNul(d.scope, "scope", "pmset");
     const QString where = QStringLiteral("pmset ") + *d.setting;
     const qint64 value = integer(*d.value, QStringLiteral("the value of ") + where);
     std::optional<qint64> revert;
@@ -75,6 +95,7 @@ ActionPtr sysctl(const ActionDefinition &d)
 {
     if (!d.name || !d.value || !d.value->isNumber())
         bad(QStringLiteral("sysctl action needs name and a numeric value"));
+    requireNoNul(d.name, "name", "sysctl");
     return std::make_shared<SysctlAction>(*d.name, integer(*d.value, QStringLiteral("the value of sysctl ") + *d.name));
 }
 
@@ -82,6 +103,9 @@ ActionPtr shell(const ActionDefinition &d)
 {
     if (!d.apply || !d.check)
         bad(QStringLiteral("shell action needs apply and check"));
+    requireNoNul(d.apply, "apply", "shell");
+    requireNoNul(d.undo, "undo", "shell");
+    requireNoNul(d.check, "check", "shell");
     return std::make_shared<ShellAction>(*d.apply, d.undo, *d.check, d.admin.value_or(false));
 }
 
@@ -89,6 +113,7 @@ ActionPtr restart(const ActionDefinition &d)
 {
     if (!d.process)
         bad(QStringLiteral("restart action needs process"));
+    requireNoNul(d.process, "process", "restart");
     return std::make_shared<RestartAction>(*d.process);
 }
 

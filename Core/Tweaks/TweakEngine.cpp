@@ -98,19 +98,22 @@ TweakEngine::States TweakEngine::capture(const Tweak &tweak)
     return states;
 }
 
-TweakEngine::Results TweakEngine::apply(const QList<TweakPtr> &tweaks)
+TweakEngine::Results TweakEngine::apply(const QList<TweakPtr> &tweaks, Results *unrecorded)
 {
-    return run(tweaks, kApplied, [](const Tweak &t) {
-        QList<Command> commands;
-        for (const ActionPtr &a : t.actions())
-            commands << a->applyCommands();
-        return commands;
-    });
+    return run(
+        tweaks, kApplied,
+        [](const Tweak &t) {
+            QList<Command> commands;
+            for (const ActionPtr &a : t.actions())
+                commands << a->applyCommands();
+            return commands;
+        },
+        unrecorded);
 }
 
-TweakEngine::Results TweakEngine::revert(const QList<TweakPtr> &tweaks)
+TweakEngine::Results TweakEngine::revert(const QList<TweakPtr> &tweaks, Results *unrecorded)
 {
-    return run(tweaks, kReverted, [this](const Tweak &t) { return revertPlan(t); });
+    return run(tweaks, kReverted, [this](const Tweak &t) { return revertPlan(t); }, unrecorded);
 }
 
 QList<Command> TweakEngine::revertPlan(const Tweak &tweak) const
@@ -124,7 +127,8 @@ QList<Command> TweakEngine::revertPlan(const Tweak &tweak) const
     return commands;
 }
 
-TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QString &kind, const Plan &plan)
+TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QString &kind, const Plan &plan,
+                                      Results *unrecorded)
 {
     Results results;
     QMap<QString, States> before;
@@ -207,10 +211,11 @@ TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QStri
         const States after = capture(*t);
         const States &was = before[t->id()];
         const bool failed = results.contains(t->id());
-        if (kind == kApplied && failed && fresh.contains(t->id()) && after == was)
-            m_backups.remove(t->id());
-        if (kind == kReverted && !failed)
-            m_backups.remove(t->id());
+        QStringList notRecorded;
+        const bool dropBackup = (kind == kApplied && failed && fresh.contains(t->id()) && after == was)
+                                || (kind == kReverted && !failed);
+        if (dropBackup && !m_backups.remove(t->id()))
+            notRecorded << QStringLiteral("The saved settings could not be removed from %1.").arg(m_backups.file());
 
         ChangeEntry entry;
         entry.kind = kind;
@@ -224,7 +229,10 @@ TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QStri
                 continue;
             entry.lines << ChangeLine{a->target(), a->show(i < was.size() ? was[i] : std::nullopt), a->show(after[i])};
         }
-        m_history.record(entry);
+        if (!m_history.record(entry))
+            notRecorded << QStringLiteral("The change could not be written to %1.").arg(m_history.file());
+        if (unrecorded && !notRecorded.isEmpty())
+            unrecorded->insert(t->id(), notRecorded.join(QLatin1Char(' ')));
     }
     return results;
 }

@@ -48,15 +48,18 @@ public:
     // to the current reading), in catalog order.
     QList<TweakPtr> drifted(const QMap<QString, bool> &applied) const;
 
-    Results apply(const QList<TweakPtr> &tweaks);
-    Results revert(const QList<TweakPtr> &tweaks);
+    // `unrecorded`, when given, receives for each tweak whose change could not be
+    // recorded in full (a backup entry that could not be removed, a history entry
+    // that could not be written) what was not recorded. The change itself stands.
+    Results apply(const QList<TweakPtr> &tweaks, Results *unrecorded = nullptr);
+    Results revert(const QList<TweakPtr> &tweaks, Results *unrecorded = nullptr);
 
     // For each action in order, its captured state when it has one.
     static States capture(const Tweak &tweak);
 
 private:
     using Plan = std::function<QList<Command>(const Tweak &)>;
-    Results run(const QList<TweakPtr> &tweaks, const QString &kind, const Plan &plan);
+    Results run(const QList<TweakPtr> &tweaks, const QString &kind, const Plan &plan, Results *unrecorded);
     QList<Command> revertPlan(const Tweak &tweak) const;
 
     BackupStore m_backups;

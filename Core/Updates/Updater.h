@@ -38,12 +38,15 @@ QFuture<std::optional<UpdateInfo>> check();
 QFuture<QString> download(const UpdateInfo &release);
 
 // Unpacks the verified archive and starts the hand-over script, which waits for
-// this process to end, replaces the running bundle and opens the new one. The
-// caller must quit the application right after.
+// this process to end, replaces the running bundle and opens the new one. An
+// archive with anything but folders, files and links, or that unpacks to more
+// than ArchiveCheck allows, is refused; the unpack folder is removed on failure
+// and by the script. The caller must quit the application right after.
 void install(const QString &archive);
 
-// The hand-over script's text (no trailing newline).
-QString handOverScript(qint64 pid, const QString &bundle, const QString &newApp);
+// The hand-over script's text (no trailing newline). Once the new application has
+// been moved out of `unpackFolder`, the script removes that folder.
+QString handOverScript(qint64 pid, const QString &bundle, const QString &newApp, const QString &unpackFolder);
 
 // The program's private temporary folder for downloads and unpacking: owned by
 // this user, closed to others, never a symbolic link. Throws std::runtime_error.

@@ -2,6 +2,7 @@
 #include "Updates/Updater.h"
 
 #include "Platform/AppBundle.h"
+#include "Updates/ArchiveCheck.h"
 #include "Platform/SystemRoot.h"
 #include "System/AIError.h"
 #include "System/Command.h"
@@ -186,14 +187,43 @@ QFuture<QString> download(const UpdateInfo &release)
     return future;
 }
 
-QString handOverScript(qint64 pid, const QString &bundle, const QString &newApp)
+QString handOverScript(qint64 pid, const QString &bundle, const QString &newApp, const QString &unpackFolder)
 {
     const QString b = shellQuote(bundle);
+    const QString n = shellQuote(newApp);
+    // The unpack folder goes once the new application has left it; when the move
+    // failed, the new application stays there.
     return QStringLiteral("while kill -0 %1 2>/dev/null; do /bin/sleep 0.3; done\n").arg(pid)
-           + QStringLiteral("/bin/rm -rf ") + b + QStringLiteral(" && /bin/mv ") + shellQuote(newApp)
-           + QLatin1Char(' ') + b + QStringLiteral(" && /usr/bin/xattr -dr com.apple.quarantine ") + b
-           + QLatin1Char('\n') + QStringLiteral("/usr/bin/open ") + b;
+           + QStringLiteral("/bin/rm -rf ") + b + QStringLiteral(" && /bin/mv ") + n + QLatin1Char(' ') + b
+           + QStringLiteral(" && /usr/bin/xattr -dr com.apple.quarantine ") + b + QLatin1Char('\n')
+           + QStringLiteral("/usr/bin/open ") + b + QLatin1Char('\n') + QStringLiteral("[ -e ") + n
+           + QStringLiteral(" ] || /bin/rm -rf ") + shellQuote(unpackFolder);
 }
+
+namespace {
+
+// Removes the unpack folder on every way out of install() but the hand-over.
+class UnpackFolder
+{
+public:
+    explicit UnpackFolder(QString path) : m_path(std::move(path)) {}
+    ~UnpackFolder()
+    {
+        if (!m_handedOver)
+            QDir(m_path).removeRecursively();
+    }
+    UnpackFolder(const UnpackFolder &) = delete;
+    UnpackFolder &operator=(const UnpackFolder &) = delete;
+
+    const QString &path() const { return m_path; }
+    void handOver() { m_handedOver = true; }
+
+private:
+    QString m_path;
+    bool m_handedOver = false;
+};
+
+} // namespace
 
 void install(const QString &archive)
 {
@@ -204,26 +234,34 @@ void install(const QString &archive)
         || !bundleInfo.isAbsolute() || !bundleInfo.isDir())
         throw AIError(QStringLiteral("Zorvek can only update itself when it runs from its application bundle."));
 
-    const QString folder = privateTempDir() + QStringLiteral("/zorvek-update-")
-                           + StoredForm::uuidText(QUuid::createUuid());
-    if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0)
+    const AIError notUnpacked(QStringLiteral("The update could not be unpacked."));
+    // Nothing but folders, files and links, and no more than the limit, is unpacked.
+    if (ArchiveCheck::archiveProblem(archive))
+        throw notUnpacked;
+
+    const QString path = privateTempDir() + QStringLiteral("/zorvek-update-") + StoredForm::uuidText(QUuid::createUuid());
+    if (::mkdir(QFile::encodeName(path).constData(), 0700) != 0)
         platformError(QStringLiteral("The folder %1 could not be created: %2")
-                          .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    UnpackFolder folder(path);
 
     const ShellResult unpacked =
-        Shell::run(QStringLiteral("/usr/bin/ditto"), {QStringLiteral("-x"), QStringLiteral("-k"), archive, folder});
-    const QString newApp = unpacked.status == 0 ? unpackedApplication(folder) : QString();
-    if (newApp.isEmpty())
-        throw AIError(QStringLiteral("The update could not be unpacked."));
+        Shell::run(QStringLiteral("/usr/bin/ditto"), {QStringLiteral("-x"), QStringLiteral("-k"), archive, path});
+    const QString newApp = unpacked.status == 0 ? unpackedApplication(path) : QString();
+    // What was unpacked is checked again: the unpacking tool may read the archive otherwise.
+    if (newApp.isEmpty() || ArchiveCheck::folderProblem(path, ArchiveCheck::limitFor(QFileInfo(archive).size())))
+        throw notUnpacked;
 
     QProcess shell;
     shell.setProgram(SystemRoot::path(QStringLiteral("/bin/sh")));
-    shell.setArguments({QStringLiteral("-c"), handOverScript(QCoreApplication::applicationPid(), bundle, newApp)});
+    shell.setArguments(
+        {QStringLiteral("-c"), handOverScript(QCoreApplication::applicationPid(), bundle, newApp, path)});
     shell.setStandardInputFile(QProcess::nullDevice());
     shell.setStandardOutputFile(QProcess::nullDevice());
     shell.setStandardErrorFile(QProcess::nullDevice());
     if (!shell.startDetached())
         platformError(QStringLiteral("The shell could not be started: %1").arg(shell.errorString()));
+    folder.handOver();
 }
 
 } // namespace Updater

@@ -1,27 +1,34 @@
 import QtQuick
-import QtQuick.Layouts
 import Zorvek
 
 // A setting with its explanation and a switch at the right end. The row shows the
 // owner's value and never flips it: a click asks the owner with toggled(!isOn),
 //     OptionRow { isOn: boost.keepAwake; onToggled: on => boost.keepAwake = on }
-// Give it the width of its column (Layout.fillWidth); the detail wraps.
-RowLayout {
+// Give it the width of its column (Layout.fillWidth); the detail wraps. The switch
+// is anchored, not laid out, so that it stays centred when the wrapped texts
+// change the row's height after it was first laid out.
+Item {
     id: root
     property string title
     property string detail
     property bool isOn: false
     signal toggled(bool on)
 
-    spacing: 16
+    readonly property real spacing: 16
 
-    ColumnLayout {
-        Layout.fillWidth: true
-        Layout.alignment: Qt.AlignVCenter
+    implicitWidth: Math.max(titleText.implicitWidth, detailText.implicitWidth) + spacing + toggle.implicitWidth
+    implicitHeight: Math.max(texts.implicitHeight, toggle.implicitHeight)
+
+    Column {
+        id: texts
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: Math.max(0, root.width - root.spacing - toggle.width)
         spacing: 3
         Text {
+            id: titleText
             objectName: "title"
-            Layout.fillWidth: true
+            width: parent.width
             text: root.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -29,8 +36,9 @@ RowLayout {
             color: Theme.text
         }
         Text {
+            id: detailText
             objectName: "detail"
-            Layout.fillWidth: true
+            width: parent.width
             text: root.detail
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
@@ -39,8 +47,10 @@ RowLayout {
         }
     }
     ZorToggle {
+        id: toggle
         objectName: "switch"
-        Layout.alignment: Qt.AlignVCenter
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
         isOn: root.isOn
         onClicked: root.toggled(!root.isOn)
     }

@@ -5,11 +5,14 @@
 #include "Boost/GameLibrary.h"
 #include "Boost/SessionStore.h"
 #include "Platform/ApplicationWatcher.h"
+#include "Platform/SystemRoot.h"
 #include "System/AtomicFile.h"
 #include "System/JsonRead.h"
 #include "System/Paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTimer>
@@ -41,6 +44,8 @@ BoostModel::BoostModel(std::unique_ptr<BoostStore> store, Services services, QOb
     m_watcher = new ApplicationWatcher(m_services.runningApplications, m_services.watchMs, this);
     connect(m_watcher, &ApplicationWatcher::launched, this, &BoostModel::launched);
     connect(m_watcher, &ApplicationWatcher::terminated, m_runner, &BoostRunner::terminated);
+    connect(m_watcher, &ApplicationWatcher::launched, this, &BoostModel::runningChanged);
+    connect(m_watcher, &ApplicationWatcher::terminated, this, &BoostModel::runningChanged);
     m_watcher->start();
 }
 
@@ -90,16 +95,28 @@ void BoostModel::save()
 
 void BoostModel::recoverLeftOver()
 {
-    const std::optional<BoostSession::State> state = BoostSession::savedState();
-    if (!state)
+    const std::optional<BoostSession::Recovery> r = BoostSession::recover();
+    if (!r)
         return;
-    BoostSession::end(*state);
+    // What could not be read was not undone: the history entry and a toast say so.
+    std::optional<QString> problem;
+    if (!r->unreadable.isEmpty()) {
+        const QString file = QFileInfo(BoostSession::stateFile()).fileName();
+        problem = QStringLiteral("%1 could not be read in full (%2), so what it names there was left as it is.")
+                      .arg(file, r->unreadable.join(QStringLiteral(", ")));
+        *problem += r->setAside.isEmpty()
+                        ? QStringLiteral(" It was left in place.")
+                        : QStringLiteral(" It was set aside as %1.").arg(QFileInfo(r->setAside).fileName());
+    }
     ChangeEntry entry;
     entry.kind = QStringLiteral("Boost ended");
-    entry.title = state->game;
+    entry.title = r->state.game.isEmpty() ? QStringLiteral("Game boost") : r->state.game;
+    entry.error = problem;
     entry.lines = {{QStringLiteral("Left over from last run"),
-                    QStringLiteral("%1 apps slowed").arg(state->throttled.size()), QStringLiteral("put back")}};
+                    QStringLiteral("%1 apps slowed").arg(r->state.throttled.size()), QStringLiteral("put back")}};
     m_store->record(entry);
+    if (problem)
+        m_store->toast(QStringLiteral("The boost left over from last run was only partly undone: ") + *problem, true);
 }
 
 // --- Games
@@ -139,11 +156,18 @@ void BoostModel::addGame()
     emit gamePickRequested();
 }
 
+QUrl BoostModel::pickFolder()
+{
+    return QUrl::fromLocalFile(SystemRoot::path(QStringLiteral("/Applications")));
+}
+
 void BoostModel::addGameAt(const QString &location)
 {
     const QUrl url(location);
-    const QString path = url.isLocalFile() ? url.toLocalFile() : location;
-    if (path.isEmpty())
+    const QString path = QDir::cleanPath(url.isLocalFile() ? url.toLocalFile() : location);
+    const QFileInfo bundle(path);
+    if (path.isEmpty() || !bundle.isDir() || !bundle.fileName().endsWith(QLatin1String(".app"), Qt::CaseInsensitive)
+        || bundle.fileName().size() <= 4)
         return;
     const GameEntry entry = GameLibrary::entry(path);
     m_added.removeIf([&](const GameEntry &g) { return g.path == entry.path; });

@@ -17,6 +17,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QThreadPool>
+#include <QUrl>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -37,10 +38,16 @@ class BoostModel : public QObject
     Q_PROPERTY(bool scanning READ scanning NOTIFY scanningChanged)
     Q_PROPERTY(QVariant session READ sessionValue NOTIFY sessionChanged)
     Q_PROPERTY(QVariantMap options READ optionsMap NOTIFY optionsChanged)
+    // The options one by one, for the page's switches.
+    Q_PROPERTY(bool throttleBackgroundApps READ throttleBackgroundApps NOTIFY optionsChanged)
+    Q_PROPERTY(bool throttleSystemJobs READ throttleSystemJobs NOTIFY optionsChanged)
+    Q_PROPERTY(bool throttleAllOtherApps READ throttleAllOtherApps NOTIFY optionsChanged)
+    Q_PROPERTY(bool keepAwake READ keepAwake NOTIFY optionsChanged)
     Q_PROPERTY(QStringList autoBoost READ autoBoost NOTIFY autoBoostChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
     Q_PROPERTY(QString elapsed READ elapsed NOTIFY nowChanged)
     Q_PROPERTY(QVariantList reports READ reportList NOTIFY reportsChanged)
+    Q_PROPERTY(QUrl pickFolder READ pickFolder CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("The store builds the boost model.")
 
@@ -67,6 +74,10 @@ public:
     // Every change is saved.
     void setOptions(const BoostOptions &options);
     QVariantMap optionsMap() const;
+    bool throttleBackgroundApps() const { return m_options.throttleBackgroundApps; }
+    bool throttleSystemJobs() const { return m_options.throttleSystemJobs; }
+    bool throttleAllOtherApps() const { return m_options.throttleAllOtherApps; }
+    bool keepAwake() const { return m_options.keepAwake; }
     // One option by its field name ("keepAwake", ...).
     Q_INVOKABLE void setOption(const QString &name, bool on);
     Q_SIGNAL void optionsChanged();
@@ -97,7 +108,10 @@ public:
     // confirm button "Add game"); it answers with addGameAt.
     Q_INVOKABLE void addGame();
     Q_SIGNAL void gamePickRequested();
-    // Adds the picked application as a game (a path or a file URL).
+    // Where the open panel starts: /Applications.
+    static QUrl pickFolder();
+    // Adds the picked application as a game (a path or a file URL); anything but
+    // an application bundle changes nothing.
     Q_INVOKABLE void addGameAt(const QString &location);
     // Drops an added game and its automatic boost; a scanned game only loses the latter.
     void remove(const GameEntry &game);
@@ -110,6 +124,8 @@ public:
         return m_runner->isRunning(game);
     }
     Q_INVOKABLE bool isRunning(const QString &path) const;
+    // An application was launched or quit: isRunning may answer otherwise now.
+    Q_SIGNAL void runningChanged();
     // Starts a session for the game, opening it first when it does not run.
     void boost(const GameEntry &game) { m_runner->boost(game, m_options); }
     Q_INVOKABLE void boost(const QString &path);

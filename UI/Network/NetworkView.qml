@@ -85,7 +85,7 @@ Item {
                     height: 196
                     spacing: 14
 
-                    PingCard {
+                    MetricCard {
                         objectName: "pingCard"
                         Layout.preferredWidth: (cards.width - cards.spacing) / 2
                         Layout.preferredHeight: 196

@@ -1,32 +1,28 @@
 #include "PingReadout.h"
 
+#include "MetricTexts.h"
+
 #include "Monitor/SystemSampler.h"
 
-#include <algorithm>
-#include <cmath>
-
+// The same figures as the monitor's latency card.
 QString PingReadout::valueText(const std::optional<double> &pingMs)
 {
-    if (!pingMs)
-        return QStringLiteral("—");
-    return QString::number(std::llround(*pingMs));
+    return pingMs ? MetricTexts::nearest(*pingMs) : MetricTexts::dash();
 }
 
 QString PingReadout::jitterText(const std::optional<double> &jitterMs)
 {
-    return jitterMs ? QString::asprintf("%.0f ms jitter", *jitterMs) : QString();
+    return MetricTexts::jitter(jitterMs);
 }
 
 QString PingReadout::lossText(double lossPercent)
 {
-    return QString::asprintf("%.0f%% loss", lossPercent);
+    return MetricTexts::loss(lossPercent);
 }
 
 double PingReadout::scaleFor(const QList<double> &pings)
 {
-    if (pings.isEmpty())
-        return 40;
-    return std::max(40.0, *std::max_element(pings.begin(), pings.end()) * 1.25);
+    return MetricTexts::pingScale(pings);
 }
 
 void PingReadout::watch(AppModel *model)

@@ -24,6 +24,9 @@ Item {
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
+        "boost": "../Boost/BoostView.qml",
+        "reports": "../Reports/ReportsView.qml",
+        "monitor": "../Monitor/MonitorView.qml",
         "cleaner": "../Cleaner/CleanerView.qml",
         "uninstaller": "../Uninstaller/UninstallView.qml",
         "startup": "../Startup/StartupView.qml",

@@ -32,8 +32,10 @@ Rectangle {
     // The height at the list's bottom that its fade covers.
     readonly property real fadeHeight: listArea.height * 0.06
 
-    // Scrolls the list so the selected entry is whole and clear of the fade.
-    function reveal() {
+    // Scrolls the list so the selected entry is whole and clear of the fade. After
+    // the list's size changes (`relax`), it also scrolls back up as far as the
+    // entry allows, so a list laid out small at first does not stay scrolled.
+    function reveal(relax) {
         const entry = sidebar.selectedEntry
         if (!entry || flick.height <= 0)
             return
@@ -41,17 +43,27 @@ Rectangle {
         const bottom = top + entry.height
         const seen = flick.height - sidebar.fadeHeight
         let y = flick.contentY
+        if (relax)
+            y = Math.min(y, Math.max(0, bottom - seen + 4))
         if (top < y)
             y = top - 4
         else if (bottom > y + seen)
             y = bottom - seen + 4
         flick.contentY = Math.max(0, Math.min(y, flick.contentHeight - flick.height))
     }
-    onSelectedEntryChanged: revealLater.restart()
+    property bool relaxNext: false
+    function revealSoon(relax) {
+        sidebar.relaxNext = sidebar.relaxNext || relax
+        revealLater.restart()
+    }
+    onSelectedEntryChanged: revealSoon(false)
     Timer {
         id: revealLater
         interval: 0
-        onTriggered: sidebar.reveal()
+        onTriggered: {
+            sidebar.reveal(sidebar.relaxNext)
+            sidebar.relaxNext = false
+        }
     }
 
     function go(name, category) {
@@ -126,7 +138,7 @@ Rectangle {
                 // The list's end stays clear of the fade.
                 contentHeight: entries.height + Math.max(12, sidebar.fadeHeight + 4)
                 boundsBehavior: Flickable.StopAtBounds
-                onHeightChanged: revealLater.restart()
+                onHeightChanged: sidebar.revealSoon(true)
 
                 NavPill {
                     id: pill
@@ -138,7 +150,7 @@ Rectangle {
                     id: entries
                     width: flick.width
                     spacing: 2
-                    onHeightChanged: revealLater.restart()
+                    onHeightChanged: sidebar.revealSoon(true)
 
                     Heading { text: "Overview" }
                     Entry { title: "System Monitor"; icon: "waveform.path.ecg"; page: "monitor" }

@@ -245,9 +245,11 @@ void TweakStore::perform(const QList<TweakItem> &items, bool apply, const Done &
     for (const TweakItem &i : items)
         tweaks << i.tweak;
     m_queue->async([this, engine = m_engine.get(), tweaks, items, apply, done] {
-        const Errors errors = apply ? engine->apply(tweaks) : engine->revert(tweaks);
+        Errors unrecorded;
+        const Errors errors = apply ? engine->apply(tweaks, &unrecorded) : engine->revert(tweaks, &unrecorded);
         QMetaObject::invokeMethod(
-            this, [this, items, apply, errors, done] { finish(items, apply, errors, done); }, Qt::QueuedConnection);
+            this, [this, items, apply, errors, unrecorded, done] { finish(items, apply, errors, unrecorded, done); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -280,14 +282,15 @@ void TweakStore::hold(const QList<TweakItem> &items, int delta)
         m_bulkCount += delta;
 }
 
-void TweakStore::finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done)
+void TweakStore::finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Errors &unrecorded,
+                        const Done &done)
 {
     // The batch's end is one change: its busy marks are gone and its toast and
     // celebration are in place before observers hear of any of it, so that the
     // mascot goes from working straight to the batch's outcome.
     const Marks before = marks();
     hold(items, -1);
-    const Toast toast = report(items, errors, apply);
+    const Toast toast = report(items, errors, unrecorded, apply);
     emit toastMade(toast);
     announce(before);
     refresh();
@@ -298,22 +301,25 @@ void TweakStore::finish(const QList<TweakItem> &items, bool apply, const Errors 
     emit batchFinished();
 }
 
-Toast TweakStore::report(const QList<TweakItem> &items, const Errors &errors, bool apply)
+Toast TweakStore::report(const QList<TweakItem> &items, const Errors &errors, const Errors &unrecorded, bool apply)
 {
-    if (!errors.isEmpty()) {
-        // Names the first failing tweak in the batch's order, else the id itself.
-        QString name = errors.firstKey();
-        QString error = errors.first();
-        const auto failed = std::find_if(items.cbegin(), items.cend(),
-                                         [&](const TweakItem &i) { return errors.contains(i.id()); });
-        if (failed != items.cend()) {
-            name = failed->name();
-            error = errors.value(failed->id());
+    // The first tweak in the batch's order that `of` holds, as its name and text,
+    // with the count of the others.
+    const auto first = [&](const Errors &of) {
+        QString name = of.firstKey();
+        QString text = of.first();
+        const auto it = std::find_if(items.cbegin(), items.cend(), [&](const TweakItem &i) { return of.contains(i.id()); });
+        if (it != items.cend()) {
+            name = it->name();
+            text = of.value(it->id());
         }
-        QString text = name + QStringLiteral(": ") + error;
-        if (errors.size() >= 2)
-            text += QStringLiteral(" (+%1 more)").arg(errors.size() - 1);
-        return Toast::error(text);
+        if (of.size() >= 2)
+            text += QStringLiteral(" (+%1 more)").arg(of.size() - 1);
+        return std::pair{name, text};
+    };
+    if (!errors.isEmpty()) {
+        const auto [name, error] = first(errors);
+        return Toast::error(name + QStringLiteral(": ") + error);
     }
     QString text = items.size() == 1 ? items.first().name() : QStringLiteral("%1 tweaks").arg(items.size());
     text += apply ? QStringLiteral(" applied.") : QStringLiteral(" undone.");
@@ -324,6 +330,12 @@ Toast TweakStore::report(const QList<TweakItem> &items, const Errors &errors, bo
         text += QStringLiteral(" Log out and back in to finish.");
     else if (any(&TweakItem::reboot))
         text += QStringLiteral(" Restart to finish.");
+    // The change stands; that Zorvek's records do not show it is an error.
+    if (!unrecorded.isEmpty()) {
+        const auto [name, note] = first(unrecorded);
+        const QString what = items.size() == 1 ? QStringLiteral("It") : name;
+        return Toast::error(text + QLatin1Char(' ') + what + QStringLiteral(" could not be recorded: ") + note);
+    }
     if (apply) {
         // Announced with the batch's end. Every such batch waits on its own, and
         // the first wait to end ends the celebration.

@@ -136,8 +136,10 @@ private:
     // Emits the change signals of the marks that differ from `before`.
     void announce(const Marks &before);
     void hold(const QList<TweakItem> &items, int delta);
-    void finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Done &done);
-    Toast report(const QList<TweakItem> &items, const Errors &errors, bool apply);
+    // `unrecorded`: the tweaks whose change stands but could not be recorded, and why.
+    void finish(const QList<TweakItem> &items, bool apply, const Errors &errors, const Errors &unrecorded,
+                const Done &done);
+    Toast report(const QList<TweakItem> &items, const Errors &errors, const Errors &unrecorded, bool apply);
 
     SystemProfile m_profile;
     After m_after;

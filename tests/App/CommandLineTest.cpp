@@ -259,6 +259,42 @@ TEST_F(CommandLine, ApplyAndRevertADefaultsTweak)
     EXPECT_EQ(history[0].kind, "Reverted");
 }
 
+TEST_F(CommandLine, ARevertThatCannotBeRecordedSaysSo)
+{
+    SimMac mac;
+    const QString flag = mac.tempDir() + QStringLiteral("/flag");
+    writeCatalog(mac, QStringLiteral("[{id: 'flag', name: 'Flag', description: 'd', category: 'Interface', actions: ["
+                                     "{type: 'shell', apply: 'touch %1', undo: 'rm -f %1', check: 'test -e %1'}]}]")
+                          .arg(flag)
+                          .toUtf8());
+    ASSERT_EQ(zorvek({"--apply", "flag"}).status, 0);
+    ASSERT_TRUE(QFile::exists(flag));
+
+    // No file of the process may grow: the data folder cannot be written, even as root,
+    // while the shell commands, which write nothing, still run.
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"), {"-c", "ulimit -f 0; trap '' XFSZ; exec \"$0\" \"$@\"", ZORVEK_BIN_DIR "/zorvek",
+                                        "--revert", "flag"});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split('\n');
+    EXPECT_EQ(p.exitCode(), 1);
+    const QString target = QStringLiteral("touch ") + flag;
+    EXPECT_EQ(lines, QStringList({"Reverted Flag: ok", "  " + target.left(60) + (target.size() > 60 ? "\u2026" : "") + ": On \u2192 Off",
+                                  "  not recorded: The saved settings could not be removed from " + mac.dataDir()
+                                      + "/backup.json. The change could not be written to " + mac.dataDir()
+                                      + "/history.json.",
+                                  "  applied now: false, backup kept: true"}));
+    EXPECT_FALSE(QFile::exists(flag));
+    EXPECT_EQ(ChangeHistory(mac.dataDir()).entries().size(), 1);
+
+    // Once the folder can be written again, the next revert records as usual.
+    const Outcome again = zorvek({"--revert", "flag"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.lines.value(0), "Reverted Flag: ok");
+    EXPECT_EQ(again.lines.last(), "  applied now: false, backup kept: false");
+    EXPECT_EQ(ChangeHistory(mac.dataDir()).entries().size(), 2);
+}
+
 TEST_F(CommandLine, ApplyAShippedDefaultsTweak)
 {
     SimMac mac;

@@ -14,7 +14,15 @@
 #include "Platform/Application.h"
 #include "Platform/SingleInstance.h"
 
+#include "BoostModel.h"
+#include "TestProcess.h"
+
+#include "Boost/BoostSession.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QQuickItem>
@@ -23,7 +31,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -167,8 +178,65 @@ TEST_F(Scene, LaunchOpensTheMainWindowAndTheMenuBarItem)
     EXPECT_EQ(app.menuBar(), app.model()->menuBar());
     EXPECT_EQ(Application::shared().policy(), Policy::regular);
     EXPECT_TRUE(app.menuBarExtra().shown());
-    EXPECT_EQ(app.menuBarExtra().toolTip(), "Zorvek");
-    EXPECT_EQ(app.menuBarExtra().icon().deviceIndependentSize(), QSizeF(16, 22)) << "the symbol alone";
+    // The label: the CPU load, and the hottest temperature where there is one.
+    EXPECT_TRUE(QRegularExpression("^\\d+%( \\d+°)?$").match(app.menuBarExtra().toolTip()).hasMatch())
+        << app.menuBarExtra().toolTip().toStdString();
+    EXPECT_GT(app.menuBarExtra().icon().deviceIndependentSize().width(), 16) << "the symbol and the text";
+}
+
+TEST_F(Scene, AskZorFromThePanelBringsBackTheWindowWithTheAssistant)
+{
+    ZorvekApp &app = launch();
+    app.mainWindow().window()->close();
+    settle();
+    EXPECT_FALSE(app.mainWindow().hasVisibleWindow());
+    app.menuBarExtra().togglePanel();
+    QQuickWindow *panel = app.menuBarExtra().panel();
+    ASSERT_NE(panel, nullptr);
+    settle(200);
+    QQuickItem *ask = nullptr;
+    std::function<QQuickItem *(QQuickItem *)> find = [&](QQuickItem *from) -> QQuickItem * {
+        for (QQuickItem *child : from->childItems()) {
+            if (child->objectName() == QLatin1String("askZor"))
+                return child;
+            if (QQuickItem *found = find(child))
+                return found;
+        }
+        return nullptr;
+    };
+    ask = find(panel->contentItem());
+    ASSERT_NE(ask, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier,
+                      ask->mapToScene(QPointF(ask->width() / 2, ask->height() / 2)).toPoint());
+    settle();
+    EXPECT_TRUE(app.mainWindow().hasVisibleWindow());
+    EXPECT_EQ(Application::shared().policy(), Policy::regular);
+    EXPECT_TRUE(app.model()->zorOpen());
+}
+
+TEST_F(Scene, QuittingDuringABoostPutsTheSlowedProcessesBack)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "Linux lets only a privileged user take a process out of the idle class";
+    mac.setState(QStringLiteral("ps"), {{"onlyThisMac", true}});
+    const QString exe = mac.tempDir() + QStringLiteral("/procs/Slack");
+    TestProcess::copyProgram(exe);
+    TestProcess slack(exe);
+    ZorvekApp &app = launch();
+    BoostModel &boost = *app.model()->boost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boost.scanning(); }, 20000));
+    boost.boost(mac.path(QStringLiteral("/Applications/Star Courier.app")));
+    ASSERT_TRUE(boost.session());
+    const qint32 game = boost.session()->gamePid;
+    EXPECT_EQ(TestProcess::band(slack.pid()), "background");
+
+    app.terminate();
+    EXPECT_TRUE(Application::shared().terminating());
+    EXPECT_FALSE(boost.session());
+    EXPECT_EQ(TestProcess::band(slack.pid()), "normal");
+    EXPECT_FALSE(QFile::exists(BoostSession::stateFile()));
+    EXPECT_EQ(app.model()->history().first().kind, QStringLiteral("Boost ended"));
+    ::kill(game, SIGKILL);
 }
 
 TEST_P(SceneClose, ClosingTheWindowFollowsTheMenuBarMode)

@@ -86,6 +86,11 @@ private:
     {
         if (reply.hang)
             return;
+        if (reply.drop) {
+            // Later: the request's buffer is still in use by the caller.
+            QMetaObject::invokeMethod(socket, [socket] { socket->disconnectFromHost(); }, Qt::QueuedConnection);
+            return;
+        }
         QPointer<QTcpSocket> guard(socket);
         auto start = [this, guard, reply] {
             if (!guard)
@@ -183,6 +188,13 @@ AIServerDouble::Reply AIServerDouble::Reply::models(const QStringList &ids)
     for (const QString &id : ids)
         data.append(QJsonObject{{"id", id}, {"object", "model"}});
     return json({{"object", "list"}, {"data", data}});
+}
+
+AIServerDouble::Reply AIServerDouble::Reply::dropped()
+{
+    Reply r;
+    r.drop = true;
+    return r;
 }
 
 AIServerDouble::Reply AIServerDouble::Reply::never()

@@ -32,6 +32,7 @@ public:
         int delayMs = 0;         // before the answer starts
         int eventDelayMs = 0;    // between events
         bool hang = false;       // never answer
+        bool drop = false;       // close the connection at once, answering nothing
 
         static Reply json(const QJsonObject &body, int status = 200);
         static Reply raw(int status, const QByteArray &body, const QByteArray &contentType = "application/json");
@@ -47,6 +48,7 @@ public:
         // A model list {"data":[{"id":...}, ...]}.
         static Reply models(const QStringList &ids);
         static Reply never();
+        static Reply dropped();
     };
 
     struct Request

@@ -373,6 +373,69 @@ TEST(AIClient, BrokenTransfersMoveOnToTheNextEndpoint)
     }
 }
 
+TEST(AIClient, AnErrorInsideAStreamIsAFailedStatus)
+{
+    struct Case
+    {
+        const char *error;
+        bool nextModel; // as the status it names would
+    };
+    const Case cases[] = {
+        {R"({"error":{"message":"Invalid API Key","type":"invalid_request_error","code":"invalid_api_key"}})", false},
+        {R"({"error":{"message":"Rate limit reached for model `openai/gpt-oss-120b`","code":429}})", true},
+        {R"({"error":{"message":"over capacity","status":"503"}})", true},
+        {R"({"error":"upstream failed"})", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.error);
+        AssistantWorld world;
+        world.storeKey("groq", "gsk-1");
+        world.server.on(world.chatPath("groq"), "openai/gpt-oss-120b", Reply::sse({textDelta("Part"), c.error}));
+        world.server.on(world.chatPath("groq"), "openai/gpt-oss-20b", Reply::sse({textDelta("groq")}));
+        world.server.on(world.sharedPath(), Reply::chat("shared"));
+        AIClient client;
+        QStringList reported;
+        EXPECT_EQ(answer(client, [&](const QString &t) { reported.append(t); }), c.nextModel ? "groq" : "shared");
+        EXPECT_EQ(reported.value(0), "Part");
+        EXPECT_EQ(world.server.requests(world.chatPath("groq")).size(), c.nextModel ? 2 : 1);
+        EXPECT_EQ(world.server.requests(world.sharedPath()).size(), c.nextModel ? 0 : 1);
+        EXPECT_EQ(client.lastProvider(), c.nextModel ? QStringLiteral("Groq") : QStringLiteral("Zorvek's shared AI"));
+    }
+}
+
+TEST(AIClient, AStreamErrorAtTheLastKeyedServiceIsWordedForItsStatus)
+{
+    AssistantWorld world;
+    world.storeKey("mistral", "mk-1");
+    qputenv("ZORVEK_AI_DEBUG", "1");
+    world.server.on(world.chatPath("mistral"), Reply::sse({R"({"error":{"message":"bad key","code":401}})"}), -1);
+    world.server.on(world.sharedPath(), Reply::error(500, "down"));
+    AIClient client;
+    testing::internal::CaptureStdout();
+    const QString shown = answer(client, [](const QString &) {});
+    const QString debug = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(shown, "Zorvek's shared AI is having trouble right now. Try again in a minute.");
+    // The keyed service's stream error went through as a 401.
+    EXPECT_TRUE(debug.contains(R"(-> 401 {"error":{"code":401,"message":"bad key"}})")) << debug.toStdString();
+    EXPECT_FALSE(AISettings::setting("ai.model.mistral"));
+}
+
+TEST(AIClient, AConnectionDroppedBeforeAnyReplySendsTheRequestOnce)
+{
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        AssistantWorld world;
+        world.storeKey("groq", "gsk-1");
+        world.server.on(world.chatPath("groq"), Reply::dropped(), -1);
+        world.server.on(world.sharedPath(), Reply::dropped(), -1);
+        AIClient client;
+        EXPECT_EQ(answer(client, streamed ? AIClient::OnText([](const QString &) {}) : AIClient::OnText()),
+                  "Zorvek's shared AI didn't answer in time or couldn't be reached.");
+        EXPECT_EQ(world.server.requests(world.chatPath("groq")).size(), 1);
+        EXPECT_EQ(world.server.requests(world.sharedPath()).size(), 1);
+    }
+}
+
 TEST(AIClient, AStreamResetMidwayKeepsWhatWasShown)
 {
     AssistantWorld world;

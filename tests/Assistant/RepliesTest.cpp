@@ -1,9 +1,11 @@
 #include "Assistant/AIClient.h"
 #include "Assistant/JsonReadError.h"
+#include "Assistant/StreamError.h"
 #include "System/AIError.h"
 
 #include <QBuffer>
 #include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
@@ -280,4 +282,40 @@ TEST(AIClientExplain, WordsEveryFailure)
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.keyed ? "keyed" : "shared").arg(c.status).arg(c.body).toStdString());
         EXPECT_EQ(AIClient::explain(c.keyed ? keyed() : shared(), c.status, QString::fromUtf8(c.body)), c.expected);
     }
+}
+
+TEST(AIClientStream, AnErrorEventEndsTheStreamAsTheStatusItNames)
+{
+    struct Case
+    {
+        const char *event;
+        int status;
+    };
+    const Case cases[] = {
+        {R"(data: {"error":{"message":"Invalid API Key","code":401}})", 401},
+        {R"(data: {"error":{"message":"slow down","code":"429"}})", 429},
+        {R"(data: {"error":{"message":"overloaded","status":503}})", 503},
+        {R"(data: {"error":{"message":"odd","code":42}})", 500},
+        {R"(data: {"error":"upstream failed"})", 500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.event);
+        QBuffer bytes;
+        bytes.setData(QByteArray("data: {\"choices\":[{\"delta\":{\"content\":\"Hi\"}}]}\n\n") + c.event
+                      + "\n\ndata: {\"choices\":[{\"delta\":{\"content\":\" there\"}}]}\n\ndata: [DONE]\n\n");
+        bytes.open(QIODevice::ReadOnly);
+        QStringList reported;
+        try {
+            AIClient::readStream(bytes, [&](const QString &t) { reported.append(t); });
+            ADD_FAILURE() << "no error";
+        } catch (const StreamError &e) {
+            EXPECT_EQ(e.status(), c.status);
+            const QJsonValue error = QJsonDocument::fromJson(QByteArray(c.event).mid(6)).object().value("error");
+            EXPECT_EQ(QJsonDocument::fromJson(e.body().toUtf8()).object().value("error"), error);
+        }
+        // Reading stopped at the error.
+        EXPECT_EQ(reported, QStringList{"Hi"});
+    }
+    // A null error is no error.
+    EXPECT_EQ(streamed(R"(data: {"error":null,"choices":[{"delta":{"content":"ok"}}]})").text, QStringLiteral("ok"));
 }

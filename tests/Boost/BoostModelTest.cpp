@@ -309,15 +309,35 @@ TEST_F(BoostModelTest, ASessionLeftByACrashIsUndoneWhenTheStoreStarts)
     EXPECT_FALSE(store.toast());
 }
 
-TEST_F(BoostModelTest, AStateFileThatCannotBeReadIsLeftAlone)
+TEST_F(BoostModelTest, AStateFileWithOneMalformedFieldIsUndoneAsFarAsItCanBeAndSetAside)
 {
+    TestProcess &slack = process(QStringLiteral("Slack"));
+    ASSERT_EQ(ProcessPriority::set(ProcessPriority::PrioDarwinProcess, slack.pid(), ProcessPriority::PrioDarwinBackground), 0);
     QFile state(BoostSession::stateFile());
     ASSERT_TRUE(state.open(QIODevice::WriteOnly));
-    state.write(R"({"game":"G","gamePath":"/G.app","gamePid":1,"started":"2026-01-31T18:04:09Z","throttled":[]})");
+    state.write(QStringLiteral(R"({"game":"G","gamePath":"/G.app","gamePid":1,"started":"2026-01-31T18:04:09Z",)"
+                               R"("throttled":[{"pid":%1,"name":"Slack"}]})")
+                    .arg(slack.pid())
+                    .toUtf8());
     state.close();
     AppModel &store = world.store();
-    EXPECT_TRUE(QFile::exists(BoostSession::stateFile()));
-    EXPECT_TRUE(store.history().isEmpty());
+    EXPECT_FALSE(QFile::exists(BoostSession::stateFile()));
+    const QStringList aside = QDir(world.mac.dataDir()).entryList({"boost-session.json.corrupt-*"});
+    ASSERT_EQ(aside.size(), 1);
+    if (::geteuid() == 0) {
+        EXPECT_EQ(TestProcess::band(slack.pid()), "normal");
+    }
+    ASSERT_FALSE(store.history().isEmpty());
+    const ChangeEntry &entry = store.history()[0];
+    EXPECT_EQ(entry.kind, QStringLiteral("Boost ended"));
+    EXPECT_EQ(entry.title, QStringLiteral("G"));
+    EXPECT_EQ(entry.lines, (QList<ChangeLine>{{"Left over from last run", "1 apps slowed", "put back"}}));
+    const QString problem = "boost-session.json could not be read in full (\"started\"), so what it names there was "
+                            "left as it is. It was set aside as " + aside[0] + ".";
+    EXPECT_EQ(entry.error, problem);
+    ASSERT_TRUE(store.toast());
+    EXPECT_TRUE(store.toast()->isError);
+    EXPECT_EQ(store.toast()->text, "The boost left over from last run was only partly undone: " + problem);
 }
 
 TEST_F(BoostModelTest, KilledMidSessionTheNextStartRestoresEverything)

@@ -241,6 +241,70 @@ TEST_F(BoostSessionTest, ASessionKilledWhileStartingLeavesEverySlowedProcessOnRe
     }
 }
 
+TEST_F(BoostSessionTest, RecoveryRestoresWhatItCanReadAndSetsAMalformedFileAside)
+{
+    TestProcess &slack = process(QStringLiteral("Slack"));
+    TestProcess &notion = process(QStringLiteral("Notion"));
+    TestProcess &teams = process(QStringLiteral("MSTeams"));
+    for (TestProcess *p : {&slack, &notion, &teams})
+        ASSERT_EQ(ProcessPriority::set(ProcessPriority::PrioDarwinProcess, p->pid(), ProcessPriority::PrioDarwinBackground), 0);
+    QProcess caffeinate;
+    caffeinate.start(mac.path(QStringLiteral("/usr/bin/caffeinate")), {QStringLiteral("-dims")});
+    ASSERT_TRUE(caffeinate.waitForStarted());
+    ASSERT_TRUE(waitUntil([&] { return !mac.runsOf(QStringLiteral("caffeinate")).isEmpty(); }));
+
+    // One malformed field and one malformed entry among the slowed processes.
+    const QByteArray file = QStringLiteral(
+        R"({"game":"Old Game","gamePath":"/Applications/Old Game.app","gamePid":1,"started":"2026-01-31T18:04:09Z",)"
+        R"("throttled":[{"pid":%1,"name":"Slack"},{"pid":"%2","name":"Notion"},{"pid":%3,"name":"MSTeams"}],)"
+        R"("caffeinatePid":%4})").arg(slack.pid()).arg(notion.pid()).arg(teams.pid()).arg(caffeinate.processId()).toUtf8();
+    QFile f(BoostSession::stateFile());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file);
+    f.close();
+
+    const std::optional<BoostSession::Recovery> r = BoostSession::recover();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->unreadable, (QStringList{"\"started\"", "entry 2 of \"throttled\""}));
+    EXPECT_EQ(r->state.game, QStringLiteral("Old Game"));
+    EXPECT_EQ(r->state.throttled, (QList<BoostSession::Throttled>{{slack.pid(), "Slack"}, {teams.pid(), "MSTeams"}}));
+    EXPECT_TRUE(waitUntil([&] { return caffeinate.state() == QProcess::NotRunning || caffeinate.waitForFinished(10); }));
+    if (restoreAllowed()) {
+        EXPECT_EQ(TestProcess::band(slack.pid()), "normal");
+        EXPECT_EQ(TestProcess::band(teams.pid()), "normal");
+        EXPECT_EQ(TestProcess::band(notion.pid()), "background"); // its entry could not be read
+    }
+    // Set aside whole, never lost.
+    EXPECT_FALSE(QFile::exists(BoostSession::stateFile()));
+    EXPECT_TRUE(r->setAside.startsWith(BoostSession::stateFile() + QStringLiteral(".corrupt-")));
+    QFile aside(r->setAside);
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), file);
+    EXPECT_FALSE(BoostSession::recover());
+}
+
+TEST_F(BoostSessionTest, RecoveryOfAWholeFileRemovesItAndOfNoJsonSetsItAside)
+{
+    const BoostSession::State whole{"G", "/G.app", 1, QDateTime::currentDateTimeUtc(), {}, std::nullopt};
+    for (const QByteArray &bytes : {QJsonDocument(whole.toJson()).toJson(QJsonDocument::Compact), QByteArray("{\"game\":"),
+                                    QByteArray("[1,2]")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        QFile f(BoostSession::stateFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const auto r = BoostSession::recover();
+        ASSERT_TRUE(r);
+        const bool readable = bytes.startsWith("{\"game\":\"G\"");
+        EXPECT_EQ(r->unreadable.isEmpty(), readable);
+        if (!readable) {
+            EXPECT_EQ(r->unreadable, QStringList{"the whole file"});
+        }
+        EXPECT_EQ(r->setAside.isEmpty(), readable);
+        EXPECT_FALSE(QFile::exists(BoostSession::stateFile()));
+    }
+}
+
 TEST(BoostProcessListTest, ReadsTheUsersProcessesFromTheListing)
 {
     const QString listing = QStringLiteral("    1     0 /sbin/launchd\n"

@@ -181,6 +181,18 @@ TEST_F(GameLibraryTest, MissingHomeApplicationsAndSteamFoldersContributeNothing)
     EXPECT_EQ(games[0].name, QStringLiteral("Only"));
 }
 
+TEST_F(GameLibraryTest, AnInfoPlistWithNulInAUtf16TextIsReadLikeAnyOther)
+{
+    const QString bundle = applications() + QStringLiteral("/Night Raid.app");
+    makeBundle(bundle, {});
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVEK_FIXTURES "/plist/nul-in-utf16.plist"),
+                            bundle + QStringLiteral("/Contents/Info.plist")));
+    const QList<GameEntry> games = GameLibrary::scan({});
+    ASSERT_EQ(games.size(), 1);
+    EXPECT_EQ(games[0], (GameEntry{QStringLiteral("Night\u00e9\uFFFDRaid"), bundle, QStringLiteral("com.example.nightraid"),
+                                   QStringLiteral("Mac game")}));
+}
+
 TEST(GameEntryTest, JsonLeavesOutAMissingBundleIdAndRejectsWrongTypes)
 {
     const GameEntry e{"Foo", "/Applications/Foo.app", std::nullopt, "Added"};

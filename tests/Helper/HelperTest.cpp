@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QDir>
 #include <QProcess>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -97,25 +99,47 @@ bool waitUntilListening()
     return false;
 }
 
-// The helper daemon as launchd starts it for this test's simulated Mac.
+// The helper daemon as launchd starts it for this test's simulated Mac; its log
+// goes to a file.
 class RunningHelper
 {
 public:
     explicit RunningHelper(const QStringList &options)
+        : m_log(QDir::temp().filePath(QStringLiteral("zorvek-helper-log-%1.txt").arg(QUuid::createUuid().toString(QUuid::Id128))))
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.setStandardErrorFile(m_log);
         m_process.start(QStringLiteral(ZORVEK_HELPER), QStringList{"--idle-exit", "0"} + options);
         EXPECT_TRUE(waitUntilListening()) << "the helper did not start";
     }
     ~RunningHelper()
     {
+        ::kill(pid_t(m_process.processId()), SIGCONT);
         m_process.terminate();
         m_process.waitForFinished(5000);
+        QFile::remove(m_log);
+    }
+    pid_t pid() const { return pid_t(m_process.processId()); }
+    QStringList logLines() const
+    {
+        QFile f(m_log);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
     }
 
 private:
+    QString m_log;
     QProcess m_process;
 };
+
+// A connection that the daemon has greeted and that then sends nothing.
+HelperSocket greetedConnection()
+{
+    int error = 0;
+    HelperSocket s = HelperSocket::connectTo(socketPath(), &error);
+    QByteArray greeting;
+    EXPECT_EQ(s.receive(greeting, HelperSocket::Clock::now() + 5s), HelperSocket::Io::Ok);
+    EXPECT_EQ(greeting, HelperMessage::greeting());
+    return s;
+}
 
 // Listens on the helper's socket, takes every connection and never answers.
 class SilentDaemon
@@ -342,10 +366,12 @@ TEST(PrivilegedHelper, HelperServesOnlyTheProgramOfTheUserWhoRegisteredIt)
         SimMac mac;
         enableHelper(mac, [&](QJsonObject &job) { job["uid"] = job.value("uid").toInteger() + c.uidShift; });
         RunningHelper helper(c.options + QStringList{"--catalog", testCatalog(mac)});
-        const PrivilegedHelper::Result r = PrivilegedHelper::run({kDisplaySleep});
-        EXPECT_TRUE(r.handled) << c.name;
-        EXPECT_EQ(r.error.value_or("none"), "The helper dev.zorvek.mac.helper closed the connection.") << c.name;
+        // Refused before its greeting: nothing ran, and the password prompt takes over.
+        EXPECT_FALSE(PrivilegedHelper::run({kDisplaySleep}).handled) << c.name;
         EXPECT_TRUE(mac.runsOf("pmset").isEmpty()) << c.name;
+        Shell::runAsAdmin({kDisplaySleep});
+        EXPECT_EQ(prompts(mac), 1) << c.name;
+        EXPECT_EQ(acPower(mac, "displaysleep"), "15") << c.name;
     }
 }
 
@@ -354,8 +380,7 @@ TEST(PrivilegedHelper, MalformedRequestOnlyEndsItsOwnConnection)
     SimMac mac;
     enableHelper(mac);
     RunningHelper helper(servingThisTest(mac));
-    int error = 0;
-    HelperSocket bad = HelperSocket::connectTo(socketPath(), &error);
+    HelperSocket bad = greetedConnection();
     ASSERT_EQ(bad.send(QByteArray::fromHex("00000001ffffff00"), HelperSocket::Clock::now() + 2s), HelperSocket::Io::Ok);
     QByteArray reply;
     EXPECT_EQ(bad.receive(reply, HelperSocket::Clock::now() + 2s), HelperSocket::Io::Closed);
@@ -377,4 +402,110 @@ TEST(PrivilegedHelper, RegisteredHelperIsStartedOnDemand)
     ASSERT_TRUE(peer);
     EXPECT_EQ(QFileInfo(QString("/proc/%1/exe").arg(peer->pid)).canonicalFilePath(), ZORVEK_HELPER);
     ::kill(peer->pid, SIGTERM);
+}
+
+TEST(PrivilegedHelper, AHelperWithNoRoomLeftSendsTheCommandsToThePrompt)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper(servingThisTest(mac));
+    // Sixteen connections that are greeted and then say nothing hold every slot.
+    std::vector<HelperSocket> quiet;
+    for (int i = 0; i < 16; ++i)
+        quiet.push_back(greetedConnection());
+    const auto start = HelperSocket::Clock::now();
+    EXPECT_FALSE(PrivilegedHelper::run({kDisplaySleep}).handled);
+    Shell::runAsAdmin({kDisplaySleep, kSleep});
+    EXPECT_LT(HelperSocket::Clock::now() - start, 10s);
+    EXPECT_EQ(prompts(mac), 1);
+    EXPECT_EQ(acPower(mac, "displaysleep"), "15");
+    EXPECT_EQ(acPower(mac, "sleep"), "0");
+    // Once a slot is free the helper serves again.
+    quiet.pop_back();
+    std::this_thread::sleep_for(300ms);
+    mac.clearLog();
+    EXPECT_TRUE(PrivilegedHelper::run({kSleep}).handled);
+    EXPECT_EQ(prompts(mac), 1);
+}
+
+TEST(PrivilegedHelper, TheLogWritesArgumentsEscapedOneLinePerCommand)
+{
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper(servingThisTest(mac));
+    const Command forged{{"/usr/bin/defaults", "write", "/Library/Preferences/com.example.x", "k", "-string",
+                          "x\nzorvek-helper: pid 1 ran \"/usr/sbin/purge\": 0\r\"\\"},
+                         true};
+    EXPECT_FALSE(PrivilegedHelper::run({forged}).handled); // a text with control characters is not handled
+    const QStringList lines = helper.logLines();
+    const QStringList ran = lines.filter(QStringLiteral(" ran "));
+    ASSERT_EQ(ran.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(ran[0].endsWith(QStringLiteral(
+        "ran \"/usr/bin/defaults\" \"write\" \"/Library/Preferences/com.example.x\" \"k\" \"-string\" "
+        "\"x\\nzorvek-helper: pid 1 ran \\\"/usr/sbin/purge\\\": 0\\r\\\"\\\\\": -2")))
+        << ran[0].toStdString();
+    for (const QString &line : lines)
+        EXPECT_TRUE(line.startsWith(QStringLiteral("zorvek-helper: "))) << line.toStdString();
+}
+
+// The daemon is stopped while the racer connects and execs the served program,
+// so that its check always comes after the exec: the worst case of the race.
+TEST(PrivilegedHelper, AProcessThatHandsItsConnectionToOtherCodeIsNeverServed)
+{
+    const QString served = QFileInfo(QStringLiteral("/bin/sleep")).canonicalFilePath();
+    struct Case
+    {
+        const char *mode;
+        const char *refusal;
+    };
+    const QList<Case> cases = {
+        {"inherit", "shares its connection with pid"},
+        {"presend", "sent before it was checked"},
+        {"handoff", "came from pid"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        SimMac mac;
+        enableHelper(mac);
+        RunningHelper helper({"--client", served, "--catalog", testCatalog(mac)});
+        ASSERT_EQ(::kill(helper.pid(), SIGSTOP), 0);
+        QProcess racer;
+        racer.start(QStringLiteral(ZORVEK_HELPER_RACER), {socketPath(), c.mode, served, "30"});
+        ASSERT_TRUE(racer.waitForStarted());
+        const auto exe = [&] { return QFileInfo(QStringLiteral("/proc/%1/exe").arg(racer.processId())).canonicalFilePath(); };
+        const auto deadline = HelperSocket::Clock::now() + 10s;
+        while (exe() != served && HelperSocket::Clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        ASSERT_EQ(exe(), served);
+        const bool child = QByteArray(c.mode) != "presend";
+        if (child) {
+            ASSERT_TRUE(racer.waitForReadyRead(10000));
+            EXPECT_EQ(racer.readLine().trimmed(), "armed");
+        }
+        ASSERT_EQ(::kill(helper.pid(), SIGCONT), 0);
+        const auto waitForLog = [&](const QString &text) {
+            const auto until = HelperSocket::Clock::now() + 10s;
+            while (helper.logLines().filter(text).isEmpty() && HelperSocket::Clock::now() < until)
+                std::this_thread::sleep_for(20ms);
+            return helper.logLines().filter(text);
+        };
+        // The hand-off child takes the connection only after the daemon greeted it.
+        if (QByteArray(c.mode) == "handoff") {
+            EXPECT_EQ(waitForLog(QStringLiteral("accepted pid %1").arg(racer.processId())).size(), 1);
+            racer.write("go\n");
+        }
+
+        QByteArray outcome;
+        if (child) {
+            while (!racer.canReadLine() && racer.waitForReadyRead(15000)) {
+            }
+            outcome = racer.readLine().trimmed();
+            EXPECT_EQ(outcome, "refused");
+        }
+        EXPECT_EQ(waitForLog(QString::fromLatin1(c.refusal)).size(), 1) << helper.logLines().join('\n').toStdString();
+        EXPECT_TRUE(helper.logLines().filter(QStringLiteral(" ran ")).isEmpty());
+        EXPECT_TRUE(mac.runsOf("pmset").isEmpty());
+        racer.kill();
+        racer.waitForFinished();
+    }
 }

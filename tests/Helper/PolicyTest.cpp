@@ -39,6 +39,17 @@ TEST(CommandPolicy, OnlyTheProgramsOwnAdministratorCommandsAreHandled)
         {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=1;reboot"}, false},
         {{"/usr/sbin/sysctl", "-w", "kern.maxfiles"}, false},
         {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=1", "kern.maxfiles=2"}, false},
+        // Numbers fit the setting's type: 32 bits for kernel variables and power
+        // settings, 64 bits for a preferences integer.
+        {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=2147483647"}, true},
+        {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=-2147483648"}, true},
+        {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=2147483648"}, false},
+        {{"/usr/sbin/sysctl", "-w", "kern.maxfiles=9999999999999999999"}, false},
+        {{"/usr/bin/pmset", "-a", "displaysleep", "4294967311"}, false},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-int", "9223372036854775807"}, true},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-int", "-9223372036854775808"}, true},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-int", "9223372036854775808"}, false},
+        {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-int", "9999999999999999999"}, false},
         {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-bool", "true"}, true},
         {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-int", "1"}, true},
         {{"/usr/bin/defaults", "write", screenLock, "DisableScreenLock", "-string", "-x y"}, true},

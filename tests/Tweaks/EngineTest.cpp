@@ -171,6 +171,30 @@ TEST_F(Engine, NoChangeWithoutSavedStates)
     EXPECT_EQ(engine->history().entries().size(), 2);
 }
 
+TEST_F(Engine, AChangeThatCannotBeRecordedIsReportedWithWhatWasNotWritten)
+{
+    TweakEngine::Results unrecorded;
+    ASSERT_TRUE(engine->apply({t("dock")}, &unrecorded).isEmpty());
+    EXPECT_TRUE(unrecorded.isEmpty());
+    // From here on neither file can be replaced: folders stand in their place.
+    const QString backup = engine->backups().file();
+    const QString history = engine->history().file();
+    ASSERT_TRUE(QFile::rename(backup, backup + ".kept"));
+    ASSERT_TRUE(QFile::rename(history, history + ".kept"));
+    ASSERT_TRUE(QDir().mkpath(backup + "/blocked"));
+    ASSERT_TRUE(QDir().mkpath(history + "/blocked"));
+
+    EXPECT_TRUE(engine->revert({t("dock")}, &unrecorded).isEmpty());
+    EXPECT_EQ(unrecorded.keys(), QStringList{"dock"});
+    EXPECT_EQ(unrecorded.value("dock").toStdString(), ("The saved settings could not be removed from " + backup
+                                                       + ". The change could not be written to " + history + ".")
+                                                          .toStdString());
+    // The Mac changed; the saved states stay, as the file still holds them.
+    EXPECT_NE(mac.tool("defaults", {"read", "com.apple.dock", "autohide"}).out, "1");
+    EXPECT_TRUE(engine->backups().contains("dock"));
+    EXPECT_EQ(engine->history().entries().at(0).kind, "Reverted");
+}
+
 TEST_F(Engine, RevertWithoutSavedStatesUsesTheFallbacks)
 {
     mac.tool("defaults", {"write", "com.apple.dock", "autohide", "-bool", "true"});

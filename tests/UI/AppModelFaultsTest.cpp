@@ -1,6 +1,9 @@
 #include "StoreCatalog.h"
 #include "StoreWorld.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <future>
@@ -120,4 +123,27 @@ TEST(AppModelFaults, OverlappingHealthRunsPublishInStartOrder)
     store.waitForBackground();
     QCoreApplication::processEvents();
     EXPECT_EQ(shown(), "fast");
+}
+
+TEST(AppModelFaults, AChangeThatCannotBeRecordedShowsAnErrorToast)
+{
+    StoreWorld world(kStoreCatalog);
+    AppModel &store = world.store();
+    ASSERT_TRUE(world.run({"dock"}, true).isEmpty());
+    // From here on neither store file can be replaced: folders stand in their place.
+    const QString backup = store.engine()->backups().file();
+    const QString history = store.engine()->history().file();
+    for (const QString &file : {backup, history}) {
+        ASSERT_TRUE(QFile::rename(file, file + ".kept"));
+        ASSERT_TRUE(QDir().mkpath(file + "/blocked"));
+    }
+    EXPECT_TRUE(world.run({"dock"}, false).isEmpty());
+    ASSERT_TRUE(store.toast());
+    EXPECT_TRUE(store.toast()->isError);
+    EXPECT_EQ(store.toast()->text, "Hide the Dock undone. Log out and back in to finish. It could not be recorded: "
+                                   "The saved settings could not be "
+                                   "removed from " + backup + ". The change could not be written to " + history + ".");
+    // The Mac changed; the store still counts the tweak as applied by Zorvek, as its file does.
+    EXPECT_FALSE(world.item("dock").applied);
+    EXPECT_TRUE(world.item("dock").byZorvek);
 }

@@ -53,6 +53,28 @@ QObject *QmlScene::find(const QString &objectName) const
     return m_root->findChild<QObject *>(objectName);
 }
 
+namespace {
+
+QQuickItem *shownBelow(QQuickItem *from, const QString &name)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            return child;
+        if (QQuickItem *found = shownBelow(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QQuickItem *QmlScene::shown(const QString &objectName)
+{
+    return shownBelow(m_window.contentItem(), objectName);
+}
+
 QVariant QmlScene::get(const QString &objectName, const char *property) const
 {
     QObject *o = find(objectName);

@@ -36,6 +36,8 @@ public:
     // A property of the item with an objectName (the root for an empty name).
     QVariant get(const QString &objectName, const char *property) const;
     QObject *find(const QString &objectName) const;
+    // The first item of that name shown anywhere in the window, popups included.
+    QQuickItem *shown(const QString &objectName);
     // The scene point at the centre of a named item.
     QPointF centre(const QString &objectName) const;
     void click(const QString &objectName);

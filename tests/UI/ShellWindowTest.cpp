@@ -166,11 +166,12 @@ TEST(ShellWindow, ToastClosesAtOnceAndMascotOpensTheAskPlace)
     const qreal wide = s.item("pageArea")->width();
     ASSERT_TRUE(s.click("mascotButton"));
     EXPECT_TRUE(s.app().zorOpen());
-    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("mascot") == nullptr; }));
-    EXPECT_DOUBLE_EQ(s.item("pageArea")->width(), wide - 390);
+    EXPECT_TRUE(ShellScene::waitFor(
+        [&] { return s.item("mascot") == nullptr && s.item("pageArea")->width() == wide - 390; }));
     s.app().setZorOpen(false);
-    EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("mascot") != nullptr; }));
-    EXPECT_DOUBLE_EQ(s.item("pageArea")->width(), wide);
+    // The button shows as it starts fading in; the layout follows at its next polish.
+    EXPECT_TRUE(ShellScene::waitFor(
+        [&] { return s.item("mascot") != nullptr && s.item("pageArea")->width() == wide; }));
 }
 
 TEST(ShellWindow, PillsAndSearchFilterTheList)
@@ -318,12 +319,12 @@ TEST(ShellWindow, HoverFillsOnlyEntriesThatAreNotSelected)
         QTest::mouseMove(&s.scene().window(), i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint());
         QTest::qWait(250);
     }
-    EXPECT_DOUBLE_EQ(fill("nav-health"), 0);
+    // Under load the fades may take longer than their 0.15 s.
+    EXPECT_TRUE(ShellScene::waitFor([&] { return fill("nav-health") == 0; }));
     EXPECT_DOUBLE_EQ(fill("nav-monitor"), 0) << "the selected entry";
     QQuickItem *health = s.item("nav-health");
     QTest::mouseMove(&s.scene().window(), health->mapToScene(QPointF(health->width() / 2, 8)).toPoint());
-    QTest::qWait(250);
-    EXPECT_DOUBLE_EQ(fill("nav-health"), 1);
+    EXPECT_TRUE(ShellScene::waitFor([&] { return fill("nav-health") == 1; }));
 }
 
 TEST(ShellWindow, OnlyTheFirstFourteenRowsRise)

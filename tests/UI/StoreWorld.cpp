@@ -1,5 +1,7 @@
 #include "StoreWorld.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 
@@ -61,6 +63,19 @@ AppModel &StoreWorld::store()
     AppModel &s = build();
     EXPECT_TRUE(waitFor([&] { return !s.loading(); }));
     return s;
+}
+
+void StoreWorld::removeGames(SimMac &mac)
+{
+    for (const QString &folder : {mac.path(QStringLiteral("/Applications")), mac.home() + QStringLiteral("/Applications")}) {
+        QDirIterator bundles(folder, {QStringLiteral("*.app")}, QDir::Dirs, QDirIterator::Subdirectories);
+        QStringList found;
+        while (bundles.hasNext())
+            found << bundles.next();
+        for (const QString &b : found)
+            QDir(b).removeRecursively();
+    }
+    QDir(mac.home() + QStringLiteral("/Library/Application Support/Steam")).removeRecursively();
 }
 
 bool StoreWorld::waitFor(const std::function<bool()> &done)

@@ -54,6 +54,9 @@ public:
     void settle();
 
     TweakItem item(const QString &id);
+    // Removes every application bundle and the Steam library of a simulated Mac:
+    // game discovery finds nothing.
+    static void removeGames(SimMac &mac);
     QString toastText() const;
 
     SimMac mac;

@@ -1,4 +1,5 @@
 #include "System/AIError.h"
+#include "Updates/ArchiveCheck.h"
 #include "Updates/Updater.h"
 
 #include "UpdateFixture.h"
@@ -11,6 +12,8 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,12 +48,14 @@ QStringList unpackFolders(const QString &folder)
 
 TEST(UpdaterInstall, HandOverScriptQuotesEveryPathAndNamesToolsByAbsolutePath)
 {
-    EXPECT_EQ(Updater::handOverScript(4242, "/Applications/It's Here/Zorvek.app", "/tmp/u/Zorvek.app").toStdString(),
+    EXPECT_EQ(Updater::handOverScript(4242, "/Applications/It's Here/Zorvek.app", "/tmp/u/Zorvek.app", "/tmp/u")
+                  .toStdString(),
               "while kill -0 4242 2>/dev/null; do /bin/sleep 0.3; done\n"
               "/bin/rm -rf '/Applications/It'\\''s Here/Zorvek.app' && /bin/mv '/tmp/u/Zorvek.app' "
               "'/Applications/It'\\''s Here/Zorvek.app' && /usr/bin/xattr -dr com.apple.quarantine "
               "'/Applications/It'\\''s Here/Zorvek.app'\n"
-              "/usr/bin/open '/Applications/It'\\''s Here/Zorvek.app'");
+              "/usr/bin/open '/Applications/It'\\''s Here/Zorvek.app'\n"
+              "[ -e '/tmp/u/Zorvek.app' ] || /bin/rm -rf '/tmp/u'");
 }
 
 TEST(UpdaterInstall, RefusesToRunOutsideAnApplicationBundle)
@@ -94,6 +99,57 @@ TEST(UpdaterInstall, ArchiveWithoutAnApplicationIsRefused)
     EXPECT_EQ(errorOf([&] { Updater::install(f.mac.tempDir() + "/no-such.zip"); }), kNotUnpacked);
     EXPECT_FALSE(QFile::exists(Updater::privateTempDir() + "/Zorvek.app"));
     EXPECT_EQ(f.mac.runsOf("ditto").value(0).mid(0, 2), QStringList({"-x", "-k"}));
+    EXPECT_TRUE(unpackFolders(Updater::privateTempDir()).isEmpty());
+}
+
+TEST(UpdaterInstall, ArchivesWithSpecialEntriesOrTooMuchDataAreNeverUnpacked)
+{
+    UpdateFixture f;
+    // 20 MB of zeros fit in about 20 KB: more than the archive's size may grow by.
+    const QByteArray zeros(20 << 20, '\0');
+    struct Case { const char *what; QList<ZipEntry> entries; };
+    const QList<Case> cases = {
+        {"a FIFO", newApplication() + QList<ZipEntry>{ZipEntry::special("Zorvek.app/Contents/pipe", S_IFIFO)}},
+        {"a character device", newApplication() + QList<ZipEntry>{ZipEntry::special("Zorvek.app/Contents/disk", S_IFCHR)}},
+        {"a block device", newApplication() + QList<ZipEntry>{ZipEntry::special("Zorvek.app/Contents/blk", S_IFBLK)}},
+        {"a socket", newApplication() + QList<ZipEntry>{ZipEntry::special("Zorvek.app/Contents/sock", S_IFSOCK)}},
+        {"a bomb", newApplication() + QList<ZipEntry>{ZipEntry::file("Zorvek.app/Contents/Resources/fill", zeros)}},
+    };
+    const QString bundle = makeBundle(f.mac.tempDir() + "/Running/Zorvek.app", "1.0.0");
+    AppBundle::setPath(bundle);
+    for (const Case &c : cases) {
+        const QString archive = f.mac.tempDir() + "/case.zip";
+        QFile::remove(archive);
+        ASSERT_TRUE(writeZip(archive, c.entries)) << c.what;
+        ASSERT_LT(QFileInfo(archive).size(), 64 * 1024) << c.what;
+        EXPECT_TRUE(ArchiveCheck::archiveProblem(archive).has_value()) << c.what;
+        EXPECT_EQ(errorOf([&] { Updater::install(archive); }), kNotUnpacked) << c.what;
+    }
+    EXPECT_TRUE(f.mac.runsOf("ditto").isEmpty());
+    EXPECT_TRUE(unpackFolders(Updater::privateTempDir()).isEmpty());
+    // The same application without them passes.
+    const QString plain = f.mac.tempDir() + "/plain.zip";
+    ASSERT_TRUE(writeZip(plain, newApplication()));
+    EXPECT_EQ(ArchiveCheck::archiveProblem(plain), std::nullopt);
+}
+
+TEST(UpdaterInstall, AnUnpackedFolderIsCheckedWithoutFollowingLinks)
+{
+    UpdateFixture f;
+    const QString folder = f.mac.tempDir() + "/unpacked";
+    QDir().mkpath(folder + "/Zorvek.app/Contents");
+    QFile big(folder + "/Zorvek.app/Contents/data");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(4000));
+    big.close();
+    ASSERT_TRUE(QFile::link("/dev/null", folder + "/Zorvek.app/Contents/null"));
+    ASSERT_TRUE(QFile::link("/", folder + "/Zorvek.app/Contents/root"));
+    EXPECT_EQ(ArchiveCheck::folderProblem(folder, 4000), std::nullopt);
+    EXPECT_TRUE(ArchiveCheck::folderProblem(folder, 3999).has_value());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/Zorvek.app/Contents/pipe").constData(), 0644), 0);
+    EXPECT_TRUE(ArchiveCheck::folderProblem(folder, 4000).value_or("").endsWith(" is a FIFO"));
+    EXPECT_EQ(ArchiveCheck::limitFor(1000), 16000);
+    EXPECT_EQ(ArchiveCheck::limitFor(qint64(1) << 30), ArchiveCheck::kCeiling);
 }
 
 TEST(UpdaterInstall, FindsVerifiesDownloadsUnpacksAndHandsOver)
@@ -136,7 +192,9 @@ TEST(UpdaterInstall, FindsVerifiesDownloadsUnpacksAndHandsOver)
     const QJsonArray opened = f.mac.state("opened").value("opened").toArray();
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toObject(), QJsonObject({{"kind", "app"}, {"target", bundle}}));
-    const QStringList folders = unpackFolders(Updater::privateTempDir());
-    ASSERT_EQ(folders.size(), 1);
-    EXPECT_TRUE(QRegularExpression("^zorvek-update-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(folders[0]).hasMatch());
+    // The unpack folder goes with the hand-over.
+    waited.restart();
+    while (!unpackFolders(Updater::privateTempDir()).isEmpty() && waited.elapsed() < 5000)
+        QThread::msleep(50);
+    EXPECT_TRUE(unpackFolders(Updater::privateTempDir()).isEmpty());
 }

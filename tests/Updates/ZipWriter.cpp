@@ -1,9 +1,36 @@
 #include "ZipWriter.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <archive.h>
 #include <archive_entry.h>
+
+namespace {
+
+// Sets the Unix mode of each special entry in the central directory: "made by"
+// Unix, the mode in the upper half of the external attributes.
+bool markSpecial(const QString &path, const QList<ZipEntry> &entries)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray zip = f.readAll();
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0 && at + 46 <= zip.size(); at = zip.indexOf("PK\x01\x02", at + 4)) {
+        const qsizetype nameLength = qFromLittleEndian<quint16>(zip.constData() + at + 28);
+        const QString name = QString::fromUtf8(zip.mid(at + 46, nameLength));
+        for (const ZipEntry &e : entries) {
+            if (!e.fileType || e.name != name)
+                continue;
+            zip[at + 5] = 3;
+            qToLittleEndian(quint32((e.fileType | quint32(e.mode)) << 16), zip.data() + at + 38);
+        }
+    }
+    f.seek(0);
+    return f.write(zip) == zip.size();
+}
+
+} // namespace
 
 bool writeZip(const QString &path, const QList<ZipEntry> &entries)
 {
@@ -31,5 +58,5 @@ bool writeZip(const QString &path, const QList<ZipEntry> &entries)
     }
     ok = archive_write_close(a) == ARCHIVE_OK && ok;
     archive_write_free(a);
-    return ok;
+    return ok && markSpecial(path, entries);
 }

@@ -1,0 +1,57 @@
+#include "GameIcon.h"
+
+#include "SymbolIcon.h"
+#include "Theme.h"
+
+#include "Platform/AppBundle.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+GameIcon::GameIcon(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void GameIcon::setPath(const QString &path)
+{
+    if (path == m_path)
+        return;
+    m_path = path;
+    m_image = bundleIcon(path);
+    emit pathChanged();
+    update();
+}
+
+QImage GameIcon::bundleIcon(const QString &bundle)
+{
+    QString name = AppBundle::infoOf(bundle).value(QStringLiteral("CFBundleIconFile")).toString();
+    // The name may not be a path: only a file of Contents/Resources is read.
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+        return QImage();
+    if (QFileInfo(name).suffix().isEmpty())
+        name += QStringLiteral(".icns");
+    QImageReader reader(bundle + QStringLiteral("/Contents/Resources/") + name);
+    reader.setAllocationLimit(64);
+    return reader.read();
+}
+
+void GameIcon::paint(QPainter *painter)
+{
+    const qreal side = std::min(width(), height());
+    const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+    if (!m_image.isNull()) {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        painter->drawImage(box, m_image);
+        return;
+    }
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(Theme::role(Palette::border), 1));
+    painter->setBrush(Theme::role(Palette::field));
+    painter->drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), side * 0.22, side * 0.22);
+    const qreal inner = side * 0.55;
+    SymbolIcon::draw(painter, QRectF(box.center().x() - inner / 2, box.center().y() - inner / 2, inner, inner),
+                     QStringLiteral("gamecontroller"), Theme::role(Palette::textSecondary));
+}

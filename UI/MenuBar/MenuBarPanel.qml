@@ -1,0 +1,237 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Qt5Compat.GraphicalEffects
+import Zorvek
+
+// The menu-bar panel: live gauges, the running boost or a menu to boost a game,
+// and the ways back to the window.
+Rectangle {
+    id: panel
+    property AppModel app
+    property QtObject sampler
+    property BoostModel boost
+    // For the application's scenes: the main window back in front, or the end.
+    signal openRequested()
+    signal quitRequested()
+
+    implicitWidth: 300
+    implicitHeight: column.implicitHeight + 32
+    color: Theme.base
+
+    MenuBarReadout {
+        id: readout
+        sampler: panel.sampler
+    }
+    SessionTexts {
+        id: session
+        boost: panel.boost
+    }
+
+    ColumnLayout {
+        id: column
+        x: 16
+        y: 16
+        width: parent.width - 32
+        spacing: 12
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            ZorvekMark {
+                Layout.alignment: Qt.AlignVCenter
+                Layout.preferredWidth: 26
+                Layout.preferredHeight: 26 * 349 / 552
+                glow: 0.6
+            }
+            ZorvekWordmark {
+                Layout.alignment: Qt.AlignVCenter
+                Layout.preferredHeight: 14
+                Layout.preferredWidth: 14 * 740 / 164
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            LiveBadge {
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            Repeater {
+                model: readout.gauges
+                delegate: RowLayout {
+                    id: gauge
+                    required property var modelData
+                    objectName: "gauge-" + modelData.title
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Text {
+                        Layout.preferredWidth: 52
+                        text: gauge.modelData.title
+                        textFormat: Text.PlainText
+                        font: ZorFont.get("IBMPlexSans", 12.5)
+                        color: Theme.textMuted
+                    }
+                    Item {
+                        id: bar
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 5
+                        Layout.alignment: Qt.AlignVCenter
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: height / 2
+                            color: Theme.track
+                        }
+                        DropShadow {
+                            anchors.fill: fill
+                            source: fill
+                            transparentBorder: true
+                            radius: 3
+                            samples: 7
+                            color: Theme.alpha(gauge.modelData.color, 0.5)
+                        }
+                        Rectangle {
+                            id: fill
+                            objectName: "fill"
+                            height: parent.height
+                            width: bar.width * gauge.modelData.fill
+                            radius: height / 2
+                            color: gauge.modelData.color
+                            Behavior on width { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
+                        }
+                    }
+                    Text {
+                        objectName: "value"
+                        Layout.preferredWidth: 62
+                        horizontalAlignment: Text.AlignRight
+                        text: gauge.modelData.value
+                        textFormat: Text.PlainText
+                        font: ZorFont.get("IBMPlexSans-SmBld", 12.5)
+                        color: Theme.text
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.border
+        }
+
+        RowLayout {
+            objectName: "boostRow"
+            visible: session.live
+            Layout.fillWidth: true
+            SymbolIcon {
+                Layout.alignment: Qt.AlignVCenter
+                symbol: "bolt.fill"
+                size: 14
+                color: Theme.accent
+            }
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 1
+                Text {
+                    objectName: "boostTitle"
+                    Layout.fillWidth: true
+                    text: session.title
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: ZorFont.get("IBMPlexSans-SmBld", 13)
+                    color: Theme.text
+                }
+                Text {
+                    objectName: "boostLine"
+                    Layout.fillWidth: true
+                    text: session.panelLine
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font: ZorFont.get("IBMPlexSans", 11.5)
+                    color: Theme.textMuted
+                }
+            }
+            SmallButtonStyle {
+                objectName: "endBoost"
+                Layout.alignment: Qt.AlignVCenter
+                text: "End"
+                onClicked: panel.boost.stop()
+            }
+        }
+
+        Button {
+            id: boostMenu
+            objectName: "boostMenu"
+            visible: !session.live
+            enabled: panel.boost.games.length > 0
+            flat: true
+            padding: 0
+            opacity: enabled ? 1 : 0.4
+            onClicked: games.popup(boostMenu, 0, boostMenu.height)
+            contentItem: Row {
+                spacing: 6
+                SymbolIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "bolt.fill"
+                    size: 13
+                    color: Theme.text
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Boost a game"
+                    textFormat: Text.PlainText
+                    font: ZorFont.get("IBMPlexSans-Medm", 13)
+                    color: Theme.text
+                }
+            }
+            background: null
+
+            Menu {
+                id: games
+                objectName: "boostGames"
+                Instantiator {
+                    model: panel.boost.games
+                    delegate: MenuItem {
+                        required property var modelData
+                        objectName: "boostGame-" + modelData.name
+                        text: modelData.name
+                        onTriggered: panel.boost.boost(modelData.path)
+                    }
+                    onObjectAdded: (index, object) => games.insertItem(index, object)
+                    onObjectRemoved: (index, object) => games.removeItem(object)
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            SmallButtonStyle {
+                objectName: "openZorvek"
+                text: "Open Zorvek"
+                primary: true
+                onClicked: panel.openRequested()
+            }
+            SmallButtonStyle {
+                objectName: "askZor"
+                text: "Ask Zor"
+                onClicked: {
+                    panel.openRequested()
+                    panel.app.zorOpen = true
+                }
+            }
+            Item {
+                Layout.fillWidth: true
+            }
+            SmallButtonStyle {
+                objectName: "quit"
+                text: "Quit"
+                onClicked: panel.quitRequested()
+            }
+        }
+    }
+}

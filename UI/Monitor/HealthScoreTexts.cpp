@@ -1,0 +1,53 @@
+#include "HealthScoreTexts.h"
+
+#include <QStringList>
+
+HealthScoreTexts::HealthScoreTexts(QObject *parent)
+    : StoreWatcher(parent)
+{
+    connect(this, &StoreWatcher::modelChanged, this, &HealthScoreTexts::healthChanged);
+}
+
+void HealthScoreTexts::watch(AppModel *model)
+{
+    connect(model, &AppModel::healthChanged, this, &HealthScoreTexts::healthChanged);
+}
+
+const HealthReport &HealthScoreTexts::report() const
+{
+    static const HealthReport none;
+    return model() ? model()->health() : none;
+}
+
+QString HealthScoreTexts::verdictOf(const HealthReport &report)
+{
+    return report.items.isEmpty() ? QStringLiteral("Checking") : report.verdict();
+}
+
+QString HealthScoreTexts::summaryOf(const HealthReport &report)
+{
+    if (report.items.isEmpty())
+        return QStringLiteral("Running checks…");
+    const int measured = report.measuredCount();
+    QString text = QString::number(report.passed()) + QStringLiteral(" of ") + QString::number(measured)
+        + QStringLiteral(" checks passed");
+    const qsizetype unmeasured = report.items.size() - measured;
+    if (unmeasured > 0)
+        text += QStringLiteral(", ") + QString::number(unmeasured) + QStringLiteral(" not measured (left out of the score)");
+    return text + QStringLiteral(".");
+}
+
+QString HealthScoreTexts::attentionOf(const HealthReport &report)
+{
+    // Nothing was checked yet, so nothing can be said to check out.
+    if (report.items.isEmpty())
+        return QStringLiteral("The checks are still running");
+    const QList<HealthItem> problems = report.problems();
+    if (problems.isEmpty())
+        return QStringLiteral("Everything checks out");
+    QStringList titles;
+    for (const HealthItem &item : problems)
+        titles << item.title;
+    return QString::number(problems.size()) + (problems.size() == 1 ? QStringLiteral(" thing") : QStringLiteral(" things"))
+        + QStringLiteral(" to look at: ") + titles.join(QStringLiteral(", "));
+}
