@@ -5,10 +5,13 @@
 #include "Store/AppModel.h"
 
 #include "Platform/Application.h"
+#include "Platform/MemoryRelief.h"
 
 #include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickWindow>
+#include <QTimer>
 
 MainWindowScene::MainWindowScene(QQmlEngine &engine, AppModel *model, QObject *parent)
     : QObject(parent)
@@ -77,6 +80,16 @@ void MainWindowScene::windowClosed()
     QQuickWindow *gone = m_window;
     m_window = nullptr;
     gone->disconnect(this);
+    // The closed window's scene goes back to the system: the compiled pages no view
+    // uses any more, the script heap's garbage, and what the allocator keeps free
+    // once the renderer has let go of its buffers.
+    connect(gone, &QObject::destroyed, this, [this] {
+        QTimer::singleShot(kReliefDelayMs, this, [this] {
+            m_engine.trimComponentCache();
+            m_engine.collectGarbage();
+            MemoryRelief::giveBack();
+        });
+    });
     gone->deleteLater();
     // In menu-bar mode the program stays, without a Dock icon.
     if (AppSettings::menuBar())

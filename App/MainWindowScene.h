@@ -43,6 +43,9 @@ private:
     void build();
     void windowClosed();
 
+    // The renderer releases its buffers on its own thread after the window goes.
+    static constexpr int kReliefDelayMs = 1000;
+
     QQmlEngine &m_engine;
     AppModel *m_model;
     QPointer<QQuickWindow> m_window;

@@ -253,6 +253,25 @@ TEST_P(SceneClose, ClosingTheWindowFollowsTheMenuBarMode)
     EXPECT_EQ(app.menuBarExtra().shown(), menuBar);
 }
 
+TEST_F(Scene, AWindowOpenedAfterTheClosedOnesSceneWasGivenBackIsWhole)
+{
+    ZorvekApp &app = launch();
+    app.mainWindow().window()->close();
+    // Past the moment the closed window's scene is handed back.
+    settle(2500);
+    app.mainWindow().open();
+    settle();
+    ASSERT_NE(app.mainWindow().window(), nullptr);
+    EXPECT_TRUE(app.mainWindow().error().isEmpty()) << qPrintable(app.mainWindow().error());
+    std::function<bool(QQuickItem *)> hasSidebar = [&](QQuickItem *from) {
+        for (QQuickItem *child : from->childItems())
+            if (child->objectName() == QLatin1String("sidebar") || hasSidebar(child))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(hasSidebar(app.mainWindow().window()->contentItem()));
+}
+
 INSTANTIATE_TEST_SUITE_P(MenuBarMode, SceneClose, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "On" : "Off"; });
 
