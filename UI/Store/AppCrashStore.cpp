@@ -1,9 +1,10 @@
 #include "AppCrashStore.h"
 
 #include "AppModel.h"
+#include "AskZorModel.h"
 
 void AppCrashStore::ask(const QString &question)
 {
-    m_app.setZorOpen(true);
-    Q_UNUSED(question);
+    // Opens the Ask panel on its chat and sends the question.
+    m_app.zor()->openWith(question);
 }
