@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The composer's 50-point send and stop button: one symbol on an accent face
@@ -18,13 +17,11 @@ Item {
     implicitHeight: 50
     opacity: enabled ? 1 : 0.4
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: face
-        source: face
         visible: root.primary && root.enabled
-        transparentBorder: true
         radius: 10
-        samples: 21
+        cornerRadius: face.radius
         color: Theme.alpha(Theme.accent, 0.4)
     }
     Rectangle {

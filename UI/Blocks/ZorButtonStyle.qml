@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The primary and secondary button.
@@ -48,13 +47,11 @@ Button {
     // draws the button itself. Its own component keeps the face's id out of the
     // deferred background.
     component Face: Item {
-        DropShadow {
+        SoftShadow {
             anchors.fill: face
-            source: face
             visible: control.primary && control.enabled
-            transparentBorder: true
             radius: control.lit ? 16 : 11
-            samples: 33
+            cornerRadius: face.radius
             color: Theme.alpha(Theme.accent, control.lit ? 0.6 : 0.38)
             Behavior on radius { NumberAnimation { duration: 150; easing: Motion.easeOut } }
             Behavior on color { ColorAnimation { duration: 150; easing: Motion.easeOut } }

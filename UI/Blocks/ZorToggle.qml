@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The on/off switch. It never flips itself: the owner changes isOn when clicked.
@@ -16,12 +15,10 @@ Item {
     implicitHeight: 26
     opacity: disabled ? 0.35 : 1
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: track
-        source: track
-        transparentBorder: true
         radius: 9
-        samples: 19
+        cornerRadius: track.radius
         color: root.isOn ? Theme.alpha(Theme.accent, 0.45) : "transparent"
         Behavior on color { ColorAnimation { duration: 280; easing: Motion.easeOut } }
     }

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The menu-bar panel: live gauges, the running boost or a menu to boost a game,
@@ -86,12 +85,10 @@ Rectangle {
                             radius: height / 2
                             color: Theme.track
                         }
-                        DropShadow {
+                        SoftShadow {
                             anchors.fill: fill
-                            source: fill
-                            transparentBorder: true
                             radius: 3
-                            samples: 7
+                            cornerRadius: fill.radius
                             color: Theme.alpha(gauge.modelData.color, 0.5)
                         }
                         Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The window's modal alert for the store's alert request: the message, the
@@ -34,12 +33,10 @@ Item {
         }
     }
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: panel
-        source: panel
-        transparentBorder: true
         radius: 28
-        samples: 57
+        cornerRadius: panel.radius
         color: Qt.rgba(0, 0, 0, 0.6)
     }
     Rectangle {

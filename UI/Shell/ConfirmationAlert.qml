@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The modal alert shown while the store holds a tweak waiting for confirmation:
@@ -37,12 +36,10 @@ Item {
         }
     }
 
-    DropShadow {
+    SoftShadow {
         anchors.fill: panel
-        source: panel
-        transparentBorder: true
         radius: 28
-        samples: 57
+        cornerRadius: panel.radius
         color: Qt.rgba(0, 0, 0, 0.6)
     }
     Rectangle {

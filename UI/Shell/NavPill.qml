@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The selected entry's background with its accent marker. It follows its target
@@ -29,12 +28,10 @@ Item {
         radius: 10
         gradient: NavActiveGradient {}
     }
-    DropShadow {
+    SoftShadow {
         anchors.fill: marker
-        source: marker
-        transparentBorder: true
         radius: 6
-        samples: 13
+        cornerRadius: marker.radius
         color: Theme.accent
     }
     Rectangle {

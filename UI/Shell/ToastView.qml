@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The store's toast as a banner along the bottom of the page area. A new or
@@ -65,12 +64,10 @@ Item {
         height: row.height + 24
         y: offset
 
-        DropShadow {
+        SoftShadow {
             anchors.fill: face
-            source: face
-            transparentBorder: true
             radius: 20
-            samples: 41
+            cornerRadius: face.radius
             color: Qt.rgba(0, 0, 0, 0.5)
         }
         Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // One pill of the Tweaks page's filter row: filled in the accent with a glow when
@@ -29,12 +28,10 @@ Item {
         anchors.fill: parent
         opacity: pill.on ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: 200; easing: Motion.easeOut } }
-        DropShadow {
+        SoftShadow {
             anchors.fill: face
-            source: face
-            transparentBorder: true
             radius: 8
-            samples: 17
+            cornerRadius: face.radius
             color: Theme.alpha(Theme.accent, 0.4)
         }
         Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // A glowing progress bar over a capsule track; set its height, it fills the width.
@@ -18,12 +17,10 @@ Item {
         radius: height / 2
         color: Theme.track
     }
-    DropShadow {
+    SoftShadow {
         anchors.fill: bar
-        source: bar
-        transparentBorder: true
         radius: 5
-        samples: 11
+        cornerRadius: bar.radius
         color: Theme.alpha(Theme.accent, 0.55)
     }
     Rectangle {

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // A small static "LIVE" label with a glowing accent dot.
@@ -10,12 +9,10 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         width: 7
         height: 7
-        DropShadow {
+        SoftShadow {
             anchors.fill: dot
-            source: dot
-            transparentBorder: true
             radius: 4
-            samples: 9
+            cornerRadius: dot.radius
             color: Theme.accent
         }
         Rectangle {
