@@ -1,5 +1,5 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import QtQuick.Window
 import Zorvek
 
 // The mascot's picture for a mood, fitted into the frame its caller gives it, with
@@ -13,13 +13,11 @@ Item {
     implicitWidth: 30
     implicitHeight: 30
 
-    DropShadow {
-        anchors.fill: picture
-        source: picture
+    MascotShadow {
+        target: picture
+        mood: root.drawn ? root.mood : ""
         visible: root.drawn
-        transparentBorder: true
         radius: 4
-        samples: 9
         color: Theme.alpha(Theme.accent, 0.3)
     }
     Image {
@@ -29,7 +27,8 @@ Item {
         visible: root.drawn
         source: root.source
         fillMode: Image.PreserveAspectFit
+        sourceSize.width: Math.round(width * Screen.devicePixelRatio)
+        sourceSize.height: Math.round(height * Screen.devicePixelRatio)
         smooth: true
-        mipmap: true
     }
 }

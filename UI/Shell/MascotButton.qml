@@ -1,9 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
-// After the effects, whose RadialGradient item would hide the shape's gradient.
 import QtQuick.Shapes
+import QtQuick.Window
 import Zorvek
 
 // The mascot in the page area's corner. Its expression follows the store's mood;
@@ -70,21 +69,20 @@ Item {
             height: 74
             visible: source.length > 0
 
-            DropShadow {
-                anchors.fill: image
-                source: image
-                transparentBorder: true
+            MascotShadow {
+                target: image
+                mood: picture.source.length > 0 ? picture.mood : ""
                 radius: root.hover ? 10 : 7
-                samples: 21
                 color: Theme.alpha(Theme.accent, root.hover ? 0.7 : 0.45)
             }
             Image {
                 id: image
                 anchors.fill: parent
                 source: picture.source
+                sourceSize.width: Math.round(width * Screen.devicePixelRatio)
+                sourceSize.height: Math.round(height * Screen.devicePixelRatio)
                 fillMode: Image.PreserveAspectFit
                 smooth: true
-                mipmap: true
             }
         }
         Picture {
