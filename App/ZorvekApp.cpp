@@ -1,6 +1,7 @@
 #include "ZorvekApp.h"
 
 #include "MainWindowScene.h"
+#include "SceneRelief.h"
 #include "MenuBarExtra.h"
 #include "BoostModel.h"
 #include "Store/AppModel.h"
@@ -59,6 +60,7 @@ void ZorvekApp::launch()
     m_main = std::make_unique<MainWindowScene>(m_engine, m_model);
     connect(m_main.get(), &MainWindowScene::closed, this, &ZorvekApp::lastWindowClosed);
     m_extra = std::make_unique<MenuBarExtra>(m_engine, m_model, this);
+    m_relief = std::make_unique<SceneRelief>(m_engine, m_model, *m_main);
     m_main->open();
     m_delegate.applicationDidFinishLaunching();
 }

@@ -13,6 +13,7 @@ class AppModel;
 class MainWindowScene;
 class MenuBarExtra;
 class MenuBarState;
+class SceneRelief;
 
 // The graphical application: registers the fonts, takes the process's one store,
 // and shows two scenes, the main window and the menu-bar extra, whose delegate
@@ -69,4 +70,5 @@ private:
     QQmlEngine m_engine;
     std::unique_ptr<MainWindowScene> m_main;
     std::unique_ptr<MenuBarExtra> m_extra;
+    std::unique_ptr<SceneRelief> m_relief;
 };

@@ -202,16 +202,20 @@ Item {
         request: root.app ? root.app.alert : null
     }
 
-    SplashView {
+    // Built only while it shows: once gone, its logo and glows leave the scene.
+    Loader {
         id: splashView
         objectName: "splash"
         anchors.fill: parent
-        visible: root.splash && AppSettings.showSplash && (root.showSplash || fade.running)
-        // The window under the splash takes no pointer while it shows.
-        MouseArea {
-            anchors.fill: parent
-            hoverEnabled: true
-            acceptedButtons: Qt.AllButtons
+        active: root.splash && AppSettings.showSplash && (root.showSplash || fade.running)
+        visible: active
+        sourceComponent: SplashView {
+            // The window under the splash takes no pointer while it shows.
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.AllButtons
+            }
         }
     }
     Timer {

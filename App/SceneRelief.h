@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+class AppModel;
+class MainWindowScene;
+class QQmlEngine;
+
+// Once the window has rested on a page (or the Ask panel) for a moment, gives back
+// what the pages left behind: the renderer's cached pipelines and glyph textures,
+// the compiled pages no view uses, the script heap's garbage, and what the
+// allocator then keeps free. The page shown builds what it needs again.
+class SceneRelief : public QObject
+{
+    Q_OBJECT
+
+public:
+    SceneRelief(QQmlEngine &engine, AppModel *model, MainWindowScene &window, QObject *parent = nullptr);
+
+    static constexpr int kRestMs = 3000;
+    // The threaded renderer lets go of its resources at its next frame.
+    static constexpr int kReleaseMs = 1000;
+
+private:
+    void rested();
+
+    QQmlEngine &m_engine;
+    MainWindowScene &m_window;
+    QTimer m_rest;
+};
