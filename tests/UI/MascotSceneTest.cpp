@@ -83,3 +83,42 @@ TEST_F(MascotScene, AMoodWithoutAPictureGivesNoSource)
 {
     EXPECT_TRUE(show("Happy").source.isEmpty());
 }
+
+TEST_F(MascotScene, TheShadowIsTheBlurredPictureInItsColourAroundTheFrame)
+{
+    Theme::apply(QStringLiteral("dark"));
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Zorvek\nQtObject {\n"
+                      "  property url source: MascotImages.shadow(\"normal\", 7, Qt.rgba(0, 1, 0, 0.5))\n"
+                      "  property int margin: MascotImages.shadowMargin(7)\n"
+                      "  property url none: MascotImages.shadow(\"Happy\", 7, \"black\") }",
+                      QUrl("qrc:/shadow.qml"));
+    std::unique_ptr<QObject> object(component.create());
+    ASSERT_TRUE(object) << component.errorString().toStdString();
+    EXPECT_TRUE(object->property("none").toUrl().isEmpty());
+    const QUrl source = object->property("source").toUrl();
+    const int margin = object->property("margin").toInt();
+    EXPECT_EQ(margin, 8);
+    auto *provider = dynamic_cast<QQuickImageProvider *>(engine.imageProvider(source.host()));
+    ASSERT_NE(provider, nullptr) << source.toString().toStdString();
+    const QSize full(74 + 2 * margin, 74 + 2 * margin);
+    QSize size;
+    const QImage shadow = provider->requestImage(source.path().mid(1), &size, full);
+    ASSERT_EQ(shadow.size(), full);
+    EXPECT_EQ(size, full);
+    // Clear at the corners, strongest inside the figure, never beyond the colour's alpha.
+    EXPECT_EQ(qAlpha(shadow.pixel(0, 0)), 0);
+    int strongest = 0;
+    for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) {
+            const QRgb p = shadow.pixel(x, y);
+            strongest = std::max(strongest, qAlpha(p));
+            EXPECT_EQ(qRed(p), 0);
+            EXPECT_EQ(qBlue(p), 0);
+        }
+    EXPECT_GE(strongest, 120);
+    EXPECT_LE(strongest, 128);
+    // An address that is not a shadow's gives nothing.
+    EXPECT_TRUE(provider->requestImage(QStringLiteral("x/zz/mascot-normal"), &size, full).isNull());
+}
