@@ -209,13 +209,12 @@ Item {
         anchors.fill: parent
         active: root.splash && AppSettings.showSplash && (root.showSplash || fade.running)
         visible: active
-        sourceComponent: SplashView {
-            // The window under the splash takes no pointer while it shows.
-            MouseArea {
-                anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.AllButtons
-            }
+        source: "../Brand/SplashView.qml"
+        // The window under the splash takes no pointer while it shows.
+        MouseArea {
+            anchors.fill: parent
+            hoverEnabled: true
+            acceptedButtons: Qt.AllButtons
         }
     }
     Timer {

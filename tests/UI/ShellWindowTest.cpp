@@ -278,6 +278,8 @@ TEST_P(ShellSplash, CoversTheWindowOnlyWhenAskedAndAllowed)
         }
     });
     EXPECT_EQ(s.item("splash") != nullptr, c.shown);
+    if (QQuickItem *splash = s.item("splash"))
+        EXPECT_NE(splash->property("item").value<QQuickItem *>(), nullptr);
     // With motion off: 0.6 s, then a 0.45 s fade.
     QTest::qWait(400);
     EXPECT_EQ(s.item("splash") != nullptr, c.shown);
