@@ -153,6 +153,34 @@ TEST(ShellWindow, RiskyTweaksAskFirst)
     EXPECT_TRUE(ShellScene::waitFor([&] { return !applied(s, "risky"); }));
 }
 
+TEST(ShellWindow, TheTimersToastLeavesAndANewOneDuringTheLeaveShows)
+{
+    ShellScene s(kCatalog);
+    const auto gone = [&] {
+        QQuickItem *banner = s.item("toastBanner", false);
+        return !banner || !banner->isVisible() || banner->opacity() == 0;
+    };
+    s.app().setToast(Toast::plain("Done."));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("toastBanner") != nullptr; }));
+    // The plain toast's 4 s, then the banner's leave of 0.35 s.
+    ASSERT_TRUE(ShellScene::waitFor([&] { return !s.app().toast().has_value(); }));
+    EXPECT_TRUE(QTest::qWaitFor(gone, 3000));
+    QTest::qWait(200);
+    EXPECT_TRUE(gone()) << "the banner stays away";
+
+    // A toast that arrives while the banner slides away shows, whole.
+    s.app().setToast(Toast::plain("First."));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return !s.app().toast().has_value(); }));
+    QTest::qWait(100);
+    s.app().setToast(Toast::plain("Second."));
+    QTest::qWait(600);
+    QQuickItem *banner = s.item("toastBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->opacity(), 1);
+    EXPECT_EQ(banner->y(), 0);
+    EXPECT_EQ(text(s, "toastText"), "Second.");
+}
+
 TEST(ShellWindow, ToastClosesAtOnceAndMascotOpensTheAskPlace)
 {
     ShellScene s(kCatalog);
