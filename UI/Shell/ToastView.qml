@@ -36,13 +36,12 @@ Item {
         } else if (view.leaving) {
             view.leaving = false
             leave.start()
-        } else {
+        } else if (view.present) {
             leave.stop()
             view.settle()
         }
     }
     Component.onCompleted: follow()
-    onAppChanged: follow()
 
     ToastTimer {
         id: timer
