@@ -56,7 +56,11 @@ Rectangle {
         sidebar.relaxNext = sidebar.relaxNext || relax
         revealLater.restart()
     }
-    onSelectedEntryChanged: revealSoon(false)
+    // While the sidebar itself opens a page. A page opened from elsewhere (a
+    // finding, the assistant, the menu bar) shows the list from as near the top
+    // as its entry allows; a click keeps the list where the user left it.
+    property bool opening: false
+    onSelectedEntryChanged: revealSoon(!opening)
     Timer {
         id: revealLater
         interval: 0
@@ -67,7 +71,9 @@ Rectangle {
     }
 
     function go(name, category) {
+        sidebar.opening = true
         app.open(name, category === undefined ? "" : category)
+        sidebar.opening = false
     }
 
     component Heading: Item {
@@ -197,9 +203,12 @@ Rectangle {
         }
 
         ColumnLayout {
+            objectName: "sidebarFooter"
             Layout.fillWidth: true
             Layout.leftMargin: 10
             Layout.rightMargin: 10
+            // The list's faded end stays clear of the footer's first line.
+            Layout.topMargin: 12
             Layout.bottomMargin: 20
             spacing: 8
 

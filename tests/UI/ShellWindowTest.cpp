@@ -541,3 +541,70 @@ TEST(ShellWindow, TheKeyboardAloneReachesAndUsesTheControls)
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(s.app().zorOpen());
 }
+
+namespace {
+
+QRectF sceneBox(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+class SidebarOnEveryMac : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(SidebarOnEveryMac, TheListEndsAboveTheFooter)
+{
+    ShellScene s(QByteArray(), false, {}, {}, QString::fromLatin1(GetParam()));
+    for (const int height : {780, 900, 1000}) {
+        s.scene().window().resize(1440, height);
+        ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("sidebar")->height() == height; }));
+        QQuickItem *list = s.item("navList");
+        QTest::qWait(50); // the list's own reveal after its size changed
+        // Scrolled to its end, the last entry stands whole above the fade.
+        list->setProperty("contentY", qMax(0.0, list->property("contentHeight").toReal() - list->height()));
+        QTest::qWait(50);
+        const QRectF area = sceneBox(list);
+        const QRectF footer = sceneBox(s.item("sidebarFooter"));
+        const QRectF last = sceneBox(s.item("nav-settings"));
+        EXPECT_LE(area.bottom() + 8, footer.top()) << height;
+        EXPECT_LE(last.bottom(), area.bottom() - area.height() * 0.06) << height;
+        EXPECT_GE(last.top(), area.top()) << height;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, SidebarOnEveryMac, ::testing::Values("laptop", "intel-desktop", "intel-laptop"));
+
+TEST(ShellWindow, TheSidebarShowsFromTheTopUnlessTheEntryNeedsScrolling)
+{
+    ShellScene s(kCatalog);
+    QQuickItem *list = s.item("navList");
+    const auto contentY = [&] { return list->property("contentY").toReal(); };
+    const auto whole = [&](const QString &page) {
+        QQuickItem *entry = s.item("nav-" + page);
+        const QRectF at = entry->mapRectToItem(list, QRectF(0, 0, entry->width(), entry->height()));
+        return at.top() >= 0 && at.bottom() <= list->height() * 0.94;
+    };
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height()) << "the list scrolls at this size";
+
+    // Opened from elsewhere (a finding, the menu bar): the entry comes into view,
+    // and a page whose entry fits from the top shows the list from the top.
+    s.app().open("settings", {});
+    EXPECT_TRUE(ShellScene::waitFor([&] { return contentY() > 0 && whole("settings"); }));
+    s.app().open("boost", {});
+    EXPECT_TRUE(ShellScene::waitFor([&] { return contentY() == 0; })) << contentY();
+
+    // A click on an entry in view leaves the list where the user put it.
+    list->setProperty("contentY", 30);
+    ASSERT_TRUE(s.click("nav-tweaks-Input"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-tweaks-Input") != nullptr; }));
+    QTest::qWait(50);
+    EXPECT_EQ(contentY(), 30);
+
+    // The footer's gear opens Settings, out of view: its entry scrolls in.
+    list->setProperty("contentY", 0);
+    ASSERT_TRUE(s.click("settingsButton"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return whole("settings"); }));
+}
