@@ -608,3 +608,42 @@ TEST(ShellWindow, TheSidebarShowsFromTheTopUnlessTheEntryNeedsScrolling)
     ASSERT_TRUE(s.click("settingsButton"));
     EXPECT_TRUE(ShellScene::waitFor([&] { return whole("settings"); }));
 }
+
+namespace {
+
+// The items drawn across the scene's vertical line at `edge`, as "class name".
+void crossing(QQuickItem *item, qreal edge, QStringList &out)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible() || child->opacity() == 0)
+            continue;
+        const QRectF at = sceneBox(child);
+        if (at.width() > 0 && at.left() < edge - 1 && at.right() > edge + 1)
+            out << QStringLiteral("%1 %2").arg(QString::fromLatin1(child->metaObject()->className()), child->objectName());
+        crossing(child, edge, out);
+    }
+}
+
+} // namespace
+
+TEST(ShellWindow, BesideTheAskPanelEveryPageFitsItsNarrowerArea)
+{
+    ShellScene s(QByteArray(), false, [](SimMac &mac) {
+        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "off"}).status, 0);
+    });
+    s.app().setZorOpen(true);
+    QQuickItem *area = s.item("pageArea");
+    ASSERT_TRUE(ShellScene::waitFor([&] { return area->width() == 1440 - 237 - 390; }));
+    const qreal edge = sceneBox(area).right();
+    const QList<std::pair<QString, QString>> pages = {
+        {"tweaks", "All"}, {"tweaks", "Gaming"}, {"monitor", {}}, {"health", {}}, {"network", {}},
+        {"crashes", {}}, {"boost", {}}, {"reports", {}}, {"windowsGames", {}}, {"cleaner", {}},
+        {"uninstaller", {}}, {"startup", {}}, {"history", {}}, {"settings", {}}};
+    for (const auto &[page, category] : pages) {
+        ASSERT_TRUE(s.open(page, category)) << page.toStdString();
+        QTest::qWait(300);
+        QStringList cut;
+        crossing(s.page(), edge, cut);
+        EXPECT_TRUE(cut.isEmpty()) << page.toStdString() << ": " << cut.mid(0, 6).join(", ").toStdString();
+    }
+}
