@@ -33,8 +33,9 @@ Rectangle {
     readonly property real fadeHeight: listArea.height * 0.06
 
     // Scrolls the list so the selected entry is whole and clear of the fade. After
-    // the list's size changes (`relax`), it also scrolls back up as far as the
-    // entry allows, so a list laid out small at first does not stay scrolled.
+    // the list's size changes, and for a page opened from elsewhere (`relax`), it
+    // also scrolls back up as far as the entry allows, so the list does not stay
+    // scrolled from earlier.
     function reveal(relax) {
         const entry = sidebar.selectedEntry
         if (!entry || flick.height <= 0)
@@ -60,7 +61,7 @@ Rectangle {
     // finding, the assistant, the menu bar) shows the list from as near the top
     // as its entry allows; a click keeps the list where the user left it.
     property bool opening: false
-    onSelectedEntryChanged: revealSoon(!opening)
+    onSelectedEntryChanged: reveal(!opening)
     Timer {
         id: revealLater
         interval: 0

@@ -588,6 +588,7 @@ TEST(ShellWindow, TheSidebarShowsFromTheTopUnlessTheEntryNeedsScrolling)
         return at.top() >= 0 && at.bottom() <= list->height() * 0.94;
     };
     ASSERT_GT(list->property("contentHeight").toReal(), list->height()) << "the list scrolls at this size";
+    QTest::qWait(50); // the list's own reveal after its first layout
 
     // Opened from elsewhere (a finding, the menu bar): the entry comes into view,
     // and a page whose entry fits from the top shows the list from the top.
