@@ -38,7 +38,8 @@ GridLayout {
                 color: root.foreground
                 Layout.alignment: Qt.AlignVCenter
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                // Whole points: a width rounded down would cut the last letter.
+                Layout.maximumWidth: Math.ceil(implicitWidth)
             }
             Row {
                 id: accessoryRow

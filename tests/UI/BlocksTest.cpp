@@ -230,8 +230,13 @@ TEST(Blocks, PageHeaderOnANarrowPageWrapsAndThenStacksItsControls)
     const auto right = [](QQuickItem *i) { return i->mapToScene(QPointF(i->width(), 0)).x(); };
     const auto settle = [] { QmlScene::wait(50); };
 
-    // Beside the controls, the subtitle wraps within what they leave.
-    settle();
+    // Beside the controls, the subtitle wraps within what they leave; the title
+    // is whole, whatever its width in fractions of a point.
+    for (const char *name : {"Crash fixer", "Game boost", "All tweaks", "Startup items"}) {
+        header->setProperty("title", QString::fromLatin1(name));
+        settle();
+        EXPECT_FALSE(title->property("truncated").toBool()) << name;
+    }
     EXPECT_FALSE(header->property("stacked").toBool());
     EXPECT_GT(subtitle->property("lineCount").toInt(), 1);
     EXPECT_LE(right(subtitle), last->mapToScene(QPointF(0, 0)).x());

@@ -634,17 +634,26 @@ TEST(ShellWindow, BesideTheAskPanelEveryPageFitsItsNarrowerArea)
     });
     s.app().setZorOpen(true);
     QQuickItem *area = s.item("pageArea");
-    ASSERT_TRUE(ShellScene::waitFor([&] { return area->width() == 1440 - 237 - 390; }));
-    const qreal edge = sceneBox(area).right();
     const QList<std::pair<QString, QString>> pages = {
         {"tweaks", "All"}, {"tweaks", "Gaming"}, {"monitor", {}}, {"health", {}}, {"network", {}},
         {"crashes", {}}, {"boost", {}}, {"reports", {}}, {"windowsGames", {}}, {"cleaner", {}},
         {"uninstaller", {}}, {"startup", {}}, {"history", {}}, {"settings", {}}};
-    for (const auto &[page, category] : pages) {
-        ASSERT_TRUE(s.open(page, category)) << page.toStdString();
-        QTest::qWait(300);
-        QStringList cut;
-        crossing(s.page(), edge, cut);
-        EXPECT_TRUE(cut.isEmpty()) << page.toStdString() << ": " << cut.mid(0, 6).join(", ").toStdString();
+    // The default window and the smallest one.
+    for (const QSize window : {QSize(1440, 900), QSize(1200, 780)}) {
+        s.scene().window().resize(window);
+        ASSERT_TRUE(ShellScene::waitFor([&] { return area->width() == window.width() - 237 - 390; }));
+        const qreal edge = sceneBox(area).right();
+        for (const auto &[page, category] : pages) {
+            ASSERT_TRUE(s.open(page, category)) << page.toStdString();
+            QTest::qWait(300);
+            QStringList cut;
+            crossing(s.page(), edge, cut);
+            EXPECT_TRUE(cut.isEmpty()) << window.width() << " " << page.toStdString() << ": "
+                                       << cut.mid(0, 6).join(", ").toStdString();
+            // Beside the panel on the default window, every page's title is whole.
+            QQuickItem *title = s.page()->findChild<QQuickItem *>("title");
+            if (window.width() == 1440 && title)
+                EXPECT_FALSE(title->property("truncated").toBool()) << page.toStdString();
+        }
     }
 }
