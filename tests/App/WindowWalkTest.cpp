@@ -145,18 +145,32 @@ protected:
         return names;
     }
 
+    // Shown whole: its size, and no fading item above it.
+    static bool drawn(QQuickItem *item)
+    {
+        if (item->width() <= 0 || item->height() <= 0)
+            return false;
+        qreal opacity = 1;
+        for (QQuickItem *at = item; at; at = at->parentItem())
+            opacity *= at->isVisible() ? at->opacity() : 0;
+        return opacity > 0.99;
+    }
+
     // Clicks the entry and waits until its page has drawn its header in the window.
     void visit(const QString &entry)
     {
         SCOPED_TRACE(entry.toStdString());
-        ASSERT_TRUE(click(QStringLiteral("nav-") + entry));
+        const QString nav = QStringLiteral("nav-") + entry;
+        ASSERT_TRUE(click(nav));
+        EXPECT_TRUE(waitFor([&] { return item(nav)->property("selected").toBool(); })) << "the entry is selected";
         const QString title = QStringLiteral("page-") + entry + QStringLiteral("/title");
         ASSERT_TRUE(shows(title));
         QQuickItem *header = item(title);
         EXPECT_FALSE(header->property("text").toString().isEmpty());
-        ASSERT_TRUE(waitFor([&] { return header->opacity() > 0 && header->width() > 0; }));
-        const QRectF at = header->mapRectToScene(QRectF(0, 0, header->width(), header->height()));
-        const QRectF area = item(QStringLiteral("pageArea"))->mapRectToScene(QRectF(QPointF(), item("pageArea")->size()));
+        ASSERT_TRUE(waitFor([&] { return drawn(header); })) << "the page has come in";
+        const QRectF at = header->mapRectToScene(QRectF(QPointF(), header->size()));
+        QQuickItem *pageArea = item(QStringLiteral("pageArea"));
+        const QRectF area = pageArea->mapRectToScene(QRectF(QPointF(), pageArea->size()));
         EXPECT_TRUE(area.contains(at)) << "the header lies in the page area";
     }
 
@@ -213,11 +227,13 @@ void WindowWalk::tweaks()
     ASSERT_TRUE(click(kDockTweak));
     ASSERT_TRUE(waitFor([&] { return autohide() == "1"; }));
     ASSERT_TRUE(waitFor([&] { return lastChange() == "Applied: Hide the Dock automatically"; })) << lastChange().toStdString();
+    EXPECT_TRUE(waitFor([&] { return text("toastText") == "Hide the Dock automatically applied."; }));
     EXPECT_TRUE(waitFor([&] { return item(kDockTweak)->property("isOn").toBool(); }));
 
     ASSERT_TRUE(click(kDockTweak));
     ASSERT_TRUE(waitFor([&] { return autohide() == before; }));
     ASSERT_TRUE(waitFor([&] { return lastChange() == "Reverted: Hide the Dock automatically"; })) << lastChange().toStdString();
+    EXPECT_TRUE(waitFor([&] { return text("toastText") == "Hide the Dock automatically undone."; }));
     EXPECT_TRUE(waitFor([&] { return !item(kDockTweak)->property("isOn").toBool(); }));
 }
 
@@ -270,6 +286,7 @@ void WindowWalk::boost()
     EXPECT_FALSE(boost.session());
     EXPECT_FALSE(QFile::exists(BoostSession::stateFile()));
     EXPECT_TRUE(lastChange().startsWith("Boost ended")) << lastChange().toStdString();
+    EXPECT_EQ(text("toastText"), "Boost ended for Star Courier. Everything is back to normal.");
     EXPECT_TRUE(shows(kGame + "/boost"));
 }
 
@@ -284,6 +301,8 @@ void WindowWalk::cleaner()
     EXPECT_FALSE(item("row-shaders/switch")->property("isOn").toBool());
     ASSERT_TRUE(click("clean"));
     ASSERT_TRUE(waitFor([&] { return text("row-logs/count") == "0 items"; }));
+    EXPECT_TRUE(text("result").endsWith(" moved to the Trash (4 items). Empty the Trash to free the space."))
+        << text("result").toStdString();
     const QStringList trash = QDir(mac.home() + "/.Trash").entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
     EXPECT_EQ(trash, QStringList({"Glint Recorder", "Orbit Chat", "Pixel Forge", "Steam"}));
     EXPECT_TRUE(waitFor([&] { return lastChange() == "Cleaned: Cleaner"; })) << lastChange().toStdString();
@@ -300,6 +319,8 @@ void WindowWalk::uninstaller()
     ASSERT_TRUE(click("appAlert/appAlertFirst"));
     ASSERT_TRUE(waitFor([&] { return QFileInfo(mac.home() + "/.Trash/Pixel Forge.app").isDir(); }));
     EXPECT_FALSE(QFileInfo::exists(mac.path("/Applications/Pixel Forge.app")));
+    EXPECT_TRUE(waitFor([&] { return text("toastText").startsWith("Pixel Forge and its leftovers ("); }))
+        << text("toastText").toStdString();
     ASSERT_TRUE(waitFor([&] { return item("app-Pixel Forge") == nullptr && item("app-Steam"); }));
     EXPECT_TRUE(waitFor([&] { return lastChange() == "Uninstalled: Pixel Forge"; })) << lastChange().toStdString();
 }
@@ -359,9 +380,17 @@ void WindowWalk::settings()
 // The history page lists the walk's changes, newest first.
 void WindowWalk::history()
 {
-    ASSERT_TRUE(shows("entry-0/title"));
-    EXPECT_EQ(text("entry-0/title"), store().history().first().title);
-    EXPECT_EQ(text("entry-0/kind/label"), store().history().first().kind.toUpper());
+    QStringList kinds;
+    for (const ChangeEntry &e : store().history())
+        kinds << e.kind;
+    EXPECT_EQ(kinds, QStringList({"Enabled", "Disabled", "Uninstalled", "Cleaned", "Reverted", "Applied",
+                                  "Boost ended", "Boost started"}));
+    for (int i = 0; i < 2; ++i) {
+        const QString entry = QStringLiteral("entry-%1/").arg(i);
+        ASSERT_TRUE(shows(entry + "title"));
+        EXPECT_EQ(text(entry + "title"), store().history().at(i).title);
+        EXPECT_EQ(text(entry + "kind/label"), store().history().at(i).kind.toUpper());
+    }
 }
 
 // A question typed into the Ask panel is answered by the loopback AI.
@@ -373,6 +402,7 @@ void WindowWalk::ask()
     type("Is my Mac ready?");
     QTest::keyClick(&window(), Qt::Key_Return);
     ASSERT_TRUE(shows("askPanel/bubble-2/bubbleText"));
+    EXPECT_TRUE(waitFor([&] { return drawn(item("askPanel/bubble-2/bubbleText")); }));
     EXPECT_EQ(text("askPanel/bubble-1/bubbleText"), "Is my Mac ready?");
     EXPECT_EQ(text("askPanel/bubble-2/bubbleText"), kAnswer);
     const QList<AIServerDouble::Request> asked = ai.server.requests(AIServices::sharedPath());
