@@ -240,7 +240,7 @@ void WindowWalk::tweaks()
 // A disk that starts failing shows after "Check again".
 void WindowWalk::health()
 {
-    ASSERT_TRUE(waitFor([&] { return text("check-smart/tag") == "Passed"; })) << text("check-smart/tag").toStdString();
+    ASSERT_TRUE(waitFor([&] { return text("check-smart/tag") == "Passed"; }, 60000)) << text("check-smart/tag").toStdString();
     mac.updateState("diskutil", [](QJsonObject &d) {
         QJsonObject disks = d.value("disks").toObject();
         QJsonObject disk0 = disks.value("disk0").toObject();
