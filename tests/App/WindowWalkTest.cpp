@@ -21,6 +21,9 @@
 
 #include "Boost/BoostSession.h"
 #include "Maintenance/NetworkTools.h"
+#include "Monitor/SystemSampler.h"
+#include "System/ChangeHistory.h"
+#include "System/Paths.h"
 #include "Updates/UpdateInfo.h"
 
 #include <QApplication>
@@ -183,11 +186,14 @@ public:
             window().grabWindow().save(out + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-    // The steps, one per page with a main action.
+    // The steps, one per page: its main action and what it changed.
+    void monitor();
     void tweaks();
     void health();
     void crashes();
     void boost();
+    void reports();
+    void windowsGames();
     void cleaner();
     void uninstaller();
     void startup();
@@ -218,6 +224,14 @@ private:
     qint32 m_game = 0;
 };
 
+// The live figures follow the sampler.
+void WindowWalk::monitor()
+{
+    ASSERT_TRUE(shows("metric-cpu"));
+    const int ticks = store().sampler()->sampleCount();
+    EXPECT_TRUE(waitFor([&] { return store().sampler()->sampleCount() >= ticks + 2; }));
+}
+
 // Hide the Dock automatically, then undo it.
 void WindowWalk::tweaks()
 {
@@ -228,12 +242,16 @@ void WindowWalk::tweaks()
     ASSERT_TRUE(waitFor([&] { return autohide() == "1"; }));
     ASSERT_TRUE(waitFor([&] { return lastChange() == "Applied: Hide the Dock automatically"; })) << lastChange().toStdString();
     EXPECT_TRUE(waitFor([&] { return text("toastText") == "Hide the Dock automatically applied."; }));
+    EXPECT_TRUE(waitFor([&] { return text("sidebar/appliedLine").startsWith("1 of "); }))
+        << text("sidebar/appliedLine").toStdString();
     EXPECT_TRUE(waitFor([&] { return item(kDockTweak)->property("isOn").toBool(); }));
 
     ASSERT_TRUE(click(kDockTweak));
     ASSERT_TRUE(waitFor([&] { return autohide() == before; }));
     ASSERT_TRUE(waitFor([&] { return lastChange() == "Reverted: Hide the Dock automatically"; })) << lastChange().toStdString();
     EXPECT_TRUE(waitFor([&] { return text("toastText") == "Hide the Dock automatically undone."; }));
+    EXPECT_TRUE(waitFor([&] { return text("sidebar/appliedLine").startsWith("0 of "); }))
+        << text("sidebar/appliedLine").toStdString();
     EXPECT_TRUE(waitFor([&] { return !item(kDockTweak)->property("isOn").toBool(); }));
 }
 
@@ -288,6 +306,24 @@ void WindowWalk::boost()
     EXPECT_TRUE(lastChange().startsWith("Boost ended")) << lastChange().toStdString();
     EXPECT_EQ(text("toastText"), "Boost ended for Star Courier. Everything is back to normal.");
     EXPECT_TRUE(shows(kGame + "/boost"));
+}
+
+// A session under a minute leaves no report.
+void WindowWalk::reports()
+{
+    EXPECT_TRUE(shows("noReports"));
+    EXPECT_EQ(item("reportsHeading"), nullptr);
+}
+
+// A bottle's folder opens through the workspace.
+void WindowWalk::windowsGames()
+{
+    ASSERT_TRUE(click("bottle-cx-Steam/openFolder"));
+    const QString bottle = mac.home() + "/Library/Application Support/CrossOver/Bottles/Steam";
+    EXPECT_TRUE(waitFor([&] {
+        const QJsonArray opened = mac.state("opened").value("opened").toArray();
+        return !opened.isEmpty() && opened.last().toObject() == QJsonObject{{"kind", "file"}, {"target", bottle}};
+    }));
 }
 
 // Cleans the app logs alone.
@@ -385,6 +421,10 @@ void WindowWalk::history()
         kinds << e.kind;
     EXPECT_EQ(kinds, QStringList({"Enabled", "Disabled", "Uninstalled", "Cleaned", "Reverted", "Applied",
                                   "Boost ended", "Boost started"}));
+    // As stored in the data folder.
+    QFile stored(Paths::support() + QStringLiteral("/history.json"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ChangeHistory::decode(stored.readAll()), store().history());
     for (int i = 0; i < 2; ++i) {
         const QString entry = QStringLiteral("entry-%1/").arg(i);
         ASSERT_TRUE(shows(entry + "title"));
@@ -423,15 +463,15 @@ TEST_F(WindowWalk, EveryPageAndTheAskPanelWorkThroughTheWindow)
     ASSERT_TRUE(waitFor([&] { return item("splash") == nullptr; })) << "the splash ends";
 
     const QMap<QString, void (WindowWalk::*)()> steps{
-        {"tweaks-Interface", &WindowWalk::tweaks}, {"health", &WindowWalk::health},
-        {"crashes", &WindowWalk::crashes},         {"boost", &WindowWalk::boost},
-        {"cleaner", &WindowWalk::cleaner},         {"uninstaller", &WindowWalk::uninstaller},
-        {"startup", &WindowWalk::startup},         {"network", &WindowWalk::network},
-        {"settings", &WindowWalk::settings},
+        {"monitor", &WindowWalk::monitor},         {"tweaks-Interface", &WindowWalk::tweaks},
+        {"health", &WindowWalk::health},           {"crashes", &WindowWalk::crashes},
+        {"boost", &WindowWalk::boost},             {"reports", &WindowWalk::reports},
+        {"windows", &WindowWalk::windowsGames},    {"cleaner", &WindowWalk::cleaner},
+        {"uninstaller", &WindowWalk::uninstaller}, {"startup", &WindowWalk::startup},
+        {"network", &WindowWalk::network},         {"settings", &WindowWalk::settings},
     };
     const QStringList sidebar = entries();
-    for (const char *page : {"monitor", "history", "reports", "windows"})
-        EXPECT_TRUE(sidebar.contains(page)) << page;
+    EXPECT_TRUE(sidebar.contains("history"));
     for (auto step = steps.begin(); step != steps.end(); ++step)
         EXPECT_TRUE(sidebar.contains(step.key())) << step.key().toStdString();
 
