@@ -460,7 +460,10 @@ TEST_F(WindowWalk, EveryPageAndTheAskPanelWorkThroughTheWindow)
 {
     ZorvekApp &app = launch();
     ASSERT_NE(app.mainWindow().window(), nullptr) << app.mainWindow().error().toStdString();
-    ASSERT_TRUE(waitFor([&] { return item("splash") == nullptr; })) << "the splash ends";
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *splash = ItemPath::find(window().contentItem(), QStringLiteral("splash"), false);
+        return splash && !splash->isVisible();
+    })) << "the splash ends";
 
     const QMap<QString, void (WindowWalk::*)()> steps{
         {"monitor", &WindowWalk::monitor},         {"tweaks-Interface", &WindowWalk::tweaks},
