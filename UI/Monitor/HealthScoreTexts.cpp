@@ -1,5 +1,7 @@
 #include "HealthScoreTexts.h"
 
+#include "HealthTexts.h"
+
 #include <QStringList>
 
 HealthScoreTexts::HealthScoreTexts(QObject *parent)
@@ -39,15 +41,12 @@ QString HealthScoreTexts::summaryOf(const HealthReport &report)
 
 QString HealthScoreTexts::attentionOf(const HealthReport &report)
 {
-    // Nothing was checked yet, so nothing can be said to check out.
-    if (report.items.isEmpty())
-        return QStringLiteral("The checks are still running");
+    const QString headline = HealthTexts::headlineOf(report);
     const QList<HealthItem> problems = report.problems();
-    if (problems.isEmpty())
-        return QStringLiteral("Everything checks out");
+    if (report.items.isEmpty() || problems.isEmpty())
+        return headline;
     QStringList titles;
     for (const HealthItem &item : problems)
         titles << item.title;
-    return QString::number(problems.size()) + (problems.size() == 1 ? QStringLiteral(" thing") : QStringLiteral(" things"))
-        + QStringLiteral(" to look at: ") + titles.join(QStringLiteral(", "));
+    return headline + QStringLiteral(": ") + titles.join(QStringLiteral(", "));
 }
