@@ -1,14 +1,15 @@
 #include "MenuBarExtra.h"
 
 #include "AppViews.h"
+#include "MenuBarReadout.h"
 #include "MenuBarState.h"
+#include "SceneEngine.h"
 #include "Store/AppModel.h"
 #include "SymbolIcon.h"
 #include "ZorFont.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QMetaProperty>
 #include <QPainter>
 #include <QQmlComponent>
 #include <QQmlError>
@@ -25,31 +26,17 @@ constexpr qreal kSpacing = 4;
 
 } // namespace
 
-MenuBarExtra::MenuBarExtra(QQmlEngine &engine, AppModel *model, QObject *scene, QObject *parent)
+MenuBarExtra::MenuBarExtra(SceneEngine &engines, AppModel *model, QObject *scene, QObject *parent)
     : QObject(parent)
-    , m_engine(engine)
+    , m_engines(engines)
     , m_model(model)
     , m_scene(scene)
     , m_tray(std::make_unique<QSystemTrayIcon>())
+    , m_readout(std::make_unique<MenuBarReadout>())
 {
-    const QUrl label = AppViews::module(QStringLiteral("MenuBarLabel"));
-    if (!label.isEmpty()) {
-        QQmlComponent component(&m_engine, label);
-        m_label.reset(component.createWithInitialProperties(
-            {{QStringLiteral("sampler"), QVariant::fromValue<QObject *>(m_model->samplerObject())}}));
-        for (const QQmlError &e : component.errors())
-            qWarning("%s", qPrintable(e.toString()));
-    }
-    if (m_label) {
-        // The label redraws whenever what it shows changes.
-        const QMetaObject *meta = m_label->metaObject();
-        const QMetaMethod redrawSlot = metaObject()->method(metaObject()->indexOfSlot("redraw()"));
-        for (const char *name : {"symbol", "text"}) {
-            const QMetaProperty p = meta->property(meta->indexOfProperty(name));
-            if (p.hasNotifySignal())
-                connect(m_label.get(), p.notifySignal(), this, redrawSlot);
-        }
-    }
+    m_readout->setSampler(m_model->samplerObject());
+    // The label redraws whenever the sampler publishes.
+    connect(m_readout.get(), &MenuBarReadout::changed, this, &MenuBarExtra::redraw);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             togglePanel();
@@ -81,7 +68,7 @@ bool MenuBarExtra::shown() const
 
 QString MenuBarExtra::labelText() const
 {
-    return m_label ? m_label->property("text").toString() : QString();
+    return m_readout->label();
 }
 
 QString MenuBarExtra::toolTip() const
@@ -99,8 +86,12 @@ void MenuBarExtra::follow()
 
 void MenuBarExtra::redraw()
 {
-    const QString symbol = m_label ? m_label->property("symbol").toString() : kSymbol;
-    m_icon = drawLabel(symbol.isEmpty() ? kSymbol : symbol, labelText(), 2);
+    const QString text = labelText();
+    // The tray is told only of a label that changed.
+    if (!m_icon.isNull() && text == m_drawnText)
+        return;
+    m_drawnText = text;
+    m_icon = drawLabel(kSymbol, text, 2);
     m_tray->setIcon(QIcon(QPixmap::fromImage(m_icon)));
     m_tray->setToolTip(toolTip());
 }
@@ -142,7 +133,7 @@ void MenuBarExtra::togglePanel()
 
 void MenuBarExtra::buildPanel()
 {
-    QQmlComponent component(&m_engine, AppViews::own(QStringLiteral("MenuBarPanelWindow")));
+    QQmlComponent component(&m_engines.engine(), AppViews::own(QStringLiteral("MenuBarPanelWindow")));
     QObject *object = component.createWithInitialProperties({
         {QStringLiteral("app"), QVariant::fromValue<QObject *>(m_model)},
         {QStringLiteral("scene"), QVariant::fromValue(m_scene)},
@@ -151,8 +142,26 @@ void MenuBarExtra::buildPanel()
     for (const QQmlError &e : component.errors())
         qWarning("%s", qPrintable(e.toString()));
     m_panel = qobject_cast<QQuickWindow *>(object);
-    if (!m_panel)
+    if (!m_panel) {
         delete object;
+        return;
+    }
+    m_engines.hold(m_panel);
+    connect(m_panel, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            QMetaObject::invokeMethod(this, &MenuBarExtra::panelHidden, Qt::QueuedConnection);
+    });
+}
+
+void MenuBarExtra::panelHidden()
+{
+    // A closed panel keeps no scene: the next click builds it again.
+    if (!m_panel || m_panel->isVisible())
+        return;
+    QQuickWindow *gone = m_panel;
+    m_panel = nullptr;
+    gone->disconnect(this);
+    gone->deleteLater();
 }
 
 void MenuBarExtra::placePanel()
