@@ -1,30 +1,17 @@
 #include "MenuBarExtra.h"
 
 #include "AppViews.h"
-#include "MenuBarReadout.h"
+#include "MenuBarLabel.h"
 #include "MenuBarState.h"
 #include "SceneEngine.h"
 #include "Store/AppModel.h"
-#include "SymbolIcon.h"
-#include "ZorFont.h"
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlError>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
-
-namespace {
-
-const QString kSymbol = QStringLiteral("bolt.horizontal.circle.fill");
-constexpr qreal kHeight = 22;
-constexpr qreal kSymbolSide = 16;
-constexpr qreal kSpacing = 4;
-
-} // namespace
 
 MenuBarExtra::MenuBarExtra(SceneEngine &engines, AppModel *model, QObject *scene, QObject *parent)
     : QObject(parent)
@@ -32,11 +19,9 @@ MenuBarExtra::MenuBarExtra(SceneEngine &engines, AppModel *model, QObject *scene
     , m_model(model)
     , m_scene(scene)
     , m_tray(std::make_unique<QSystemTrayIcon>())
-    , m_readout(std::make_unique<MenuBarReadout>())
+    , m_label(std::make_unique<MenuBarLabel>(m_model->samplerObject()))
 {
-    m_readout->setSampler(m_model->samplerObject());
-    // The label redraws whenever the sampler publishes.
-    connect(m_readout.get(), &MenuBarReadout::changed, this, &MenuBarExtra::redraw);
+    connect(m_label.get(), &MenuBarLabel::changed, this, &MenuBarExtra::redraw);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             togglePanel();
@@ -66,14 +51,14 @@ bool MenuBarExtra::shown() const
     return m_tray->isVisible();
 }
 
-QString MenuBarExtra::labelText() const
+QImage MenuBarExtra::icon() const
 {
-    return m_readout->label();
+    return m_label->image();
 }
 
 QString MenuBarExtra::toolTip() const
 {
-    const QString text = labelText();
+    const QString text = m_label->text();
     return text.isEmpty() ? QStringLiteral("Zorvek") : text;
 }
 
@@ -86,33 +71,9 @@ void MenuBarExtra::follow()
 
 void MenuBarExtra::redraw()
 {
-    const QString text = labelText();
     // The tray is told only of a label that changed.
-    if (!m_icon.isNull() && text == m_drawnText)
-        return;
-    m_drawnText = text;
-    m_icon = drawLabel(kSymbol, text, 2);
-    m_tray->setIcon(QIcon(QPixmap::fromImage(m_icon)));
+    m_tray->setIcon(QIcon(QPixmap::fromImage(m_label->image())));
     m_tray->setToolTip(toolTip());
-}
-
-QImage MenuBarExtra::drawLabel(const QString &symbol, const QString &text, qreal pixelRatio)
-{
-    const QFont font = ZorFont::font(QStringLiteral("IBMPlexMono-Medium"), 12);
-    const qreal textWidth = text.isEmpty() ? 0 : kSpacing + QFontMetricsF(font).horizontalAdvance(text);
-    const QSizeF size(kSymbolSide + textWidth, kHeight);
-    QImage image((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    SymbolIcon::draw(&painter, QRectF(0, (kHeight - kSymbolSide) / 2, kSymbolSide, kSymbolSide), symbol, Qt::white);
-    if (!text.isEmpty()) {
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(kSymbolSide + kSpacing, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         text);
-    }
-    return image;
 }
 
 void MenuBarExtra::togglePanel()

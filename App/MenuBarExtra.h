@@ -9,7 +9,7 @@
 #include <memory>
 
 class AppModel;
-class MenuBarReadout;
+class MenuBarLabel;
 class SceneEngine;
 class QSystemTrayIcon;
 
@@ -35,7 +35,7 @@ public:
     // Whether the item is in the tray now.
     bool shown() const;
     // What the tray shows: the label drawn, and its text (or the program's name).
-    QImage icon() const { return m_icon; }
+    QImage icon() const;
     QString toolTip() const;
 
     // Opens the panel under the item, or closes it when it is open.
@@ -43,13 +43,9 @@ public:
     // The panel's window while it is open.
     QQuickWindow *panel() const { return m_panel; }
 
-    // The label drawn as a tray icon: the symbol, then the text, in white.
-    static QImage drawLabel(const QString &symbol, const QString &text, qreal pixelRatio);
-
 private:
-    QString labelText() const;
     void follow();
-    Q_SLOT void redraw();
+    void redraw();
     void buildPanel();
     void placePanel();
     void panelHidden();
@@ -58,9 +54,6 @@ private:
     AppModel *m_model;
     QObject *m_scene;
     std::unique_ptr<QSystemTrayIcon> m_tray;
-    // What the label shows, from the sampler.
-    std::unique_ptr<MenuBarReadout> m_readout;
-    QImage m_icon;
-    QString m_drawnText;
+    std::unique_ptr<MenuBarLabel> m_label;
     QPointer<QQuickWindow> m_panel;
 };

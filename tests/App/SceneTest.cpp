@@ -7,6 +7,7 @@
 #include "AppSettings.h"
 #include "MainWindowScene.h"
 #include "MenuBarExtra.h"
+#include "MenuBarLabel.h"
 #include "MenuBarState.h"
 #include "SceneEngine.h"
 #include "Store/AppModel.h"
@@ -421,10 +422,10 @@ TEST_F(Scene, TheMenuBarItemFollowsTheMode)
 
 TEST_F(Scene, TheLabelIsDrawnIntoTheItemsIcon)
 {
-    const QImage symbolOnly = MenuBarExtra::drawLabel("bolt.horizontal.circle.fill", QString(), 2);
+    const QImage symbolOnly = MenuBarLabel::draw("bolt.horizontal.circle.fill", QString(), 2);
     EXPECT_EQ(symbolOnly.size(), QSize(32, 44));
     EXPECT_EQ(symbolOnly.deviceIndependentSize(), QSizeF(16, 22));
-    const QImage withText = MenuBarExtra::drawLabel("bolt.horizontal.circle.fill", "23% 54°", 2);
+    const QImage withText = MenuBarLabel::draw("bolt.horizontal.circle.fill", "23% 54°", 2);
     EXPECT_EQ(withText.height(), 44);
     EXPECT_GT(withText.width(), symbolOnly.width() + 40);
     // White where the symbol is drawn, transparent around it.
