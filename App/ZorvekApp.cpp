@@ -56,9 +56,9 @@ ZorvekApp::~ZorvekApp() = default;
 
 void ZorvekApp::launch()
 {
-    m_main = std::make_unique<MainWindowScene>(m_engine, m_model);
+    m_main = std::make_unique<MainWindowScene>(m_engines, m_model);
     connect(m_main.get(), &MainWindowScene::closed, this, &ZorvekApp::lastWindowClosed);
-    m_extra = std::make_unique<MenuBarExtra>(m_engine, m_model, this);
+    m_extra = std::make_unique<MenuBarExtra>(m_engines, m_model, this);
     m_main->open();
     m_delegate.applicationDidFinishLaunching();
 }
