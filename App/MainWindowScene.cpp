@@ -2,20 +2,20 @@
 
 #include "AppSettings.h"
 #include "AppViews.h"
+#include "ControllerModel.h"
+#include "SceneEngine.h"
 #include "Store/AppModel.h"
 
 #include "Platform/Application.h"
-#include "Platform/MemoryRelief.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlError>
 #include <QQuickWindow>
-#include <QTimer>
 
-MainWindowScene::MainWindowScene(QQmlEngine &engine, AppModel *model, QObject *parent)
+MainWindowScene::MainWindowScene(SceneEngine &engines, AppModel *model, QObject *parent)
     : QObject(parent)
-    , m_engine(engine)
+    , m_engines(engines)
     , m_model(model)
 {
 }
@@ -46,7 +46,7 @@ void MainWindowScene::open()
 
 void MainWindowScene::build()
 {
-    QQmlComponent component(&m_engine, AppViews::own(QStringLiteral("MainWindow")));
+    QQmlComponent component(&m_engines.engine(), AppViews::own(QStringLiteral("MainWindow")));
     const QVariantMap properties{
         {QStringLiteral("app"), QVariant::fromValue<QObject *>(m_model)},
         {QStringLiteral("root"), AppViews::module(QStringLiteral("RootView"))},
@@ -61,6 +61,8 @@ void MainWindowScene::build()
         qWarning("The main window could not be built: %s", qPrintable(m_error));
         return;
     }
+    m_engines.hold(m_window);
+    m_model->controllers()->setListening(true);
     // A window opened again comes back where the last one was.
     if (m_lastGeometry.isValid())
         m_window->setGeometry(m_lastGeometry);
@@ -80,17 +82,9 @@ void MainWindowScene::windowClosed()
     QQuickWindow *gone = m_window;
     m_window = nullptr;
     gone->disconnect(this);
-    // The closed window's scene goes back to the system: the compiled pages no view
-    // uses any more, the script heap's garbage, and what the allocator keeps free
-    // once the renderer has let go of its buffers.
-    connect(gone, &QObject::destroyed, this, [this] {
-        QTimer::singleShot(kReliefDelayMs, this, [this] {
-            m_engine.trimComponentCache();
-            m_engine.collectGarbage();
-            MemoryRelief::giveBack();
-        });
-    });
     gone->deleteLater();
+    // Nothing shows the controllers until a window is built again.
+    m_model->controllers()->setListening(false);
     // In menu-bar mode the program stays, without a Dock icon.
     if (AppSettings::menuBar())
         Application::shared().setPolicy(Application::Policy::accessory);

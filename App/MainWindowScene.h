@@ -8,13 +8,14 @@
 #include <QString>
 
 class AppModel;
-class QQmlEngine;
+class SceneEngine;
 
 // The scene of the main window, id "main": at most one window titled "Zorvek",
 // 1440 × 900 when first made and never smaller than 1200 × 780, hosting the
 // store's root view with its splash, rebuilt at every theme change. Closing the
 // window destroys it with all its views; opening again builds a new one, where
-// the last one was, with a new root view. No command makes a second one.
+// the last one was, with a new root view; the QML engine goes with the last
+// window that uses it. No command makes a second one.
 class MainWindowScene : public QObject
 {
     Q_OBJECT
@@ -24,7 +25,7 @@ public:
     static constexpr QSize defaultSize{1440, 900};
     static constexpr QSize minimumSize{1200, 780};
 
-    MainWindowScene(QQmlEngine &engine, AppModel *model, QObject *parent = nullptr);
+    MainWindowScene(SceneEngine &engines, AppModel *model, QObject *parent = nullptr);
     ~MainWindowScene() override;
 
     // Shows the window, building it when there is none, and raises it.
@@ -43,10 +44,7 @@ private:
     void build();
     void windowClosed();
 
-    // The renderer releases its buffers on its own thread after the window goes.
-    static constexpr int kReliefDelayMs = 1000;
-
-    QQmlEngine &m_engine;
+    SceneEngine &m_engines;
     AppModel *m_model;
     QPointer<QQuickWindow> m_window;
     QRect m_lastGeometry;

@@ -1,55 +1,27 @@
 #include "MenuBarExtra.h"
 
 #include "AppViews.h"
+#include "MenuBarLabel.h"
 #include "MenuBarState.h"
+#include "SceneEngine.h"
 #include "Store/AppModel.h"
-#include "SymbolIcon.h"
-#include "ZorFont.h"
 
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QMetaProperty>
-#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlError>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSystemTrayIcon>
 
-namespace {
-
-const QString kSymbol = QStringLiteral("bolt.horizontal.circle.fill");
-constexpr qreal kHeight = 22;
-constexpr qreal kSymbolSide = 16;
-constexpr qreal kSpacing = 4;
-
-} // namespace
-
-MenuBarExtra::MenuBarExtra(QQmlEngine &engine, AppModel *model, QObject *scene, QObject *parent)
+MenuBarExtra::MenuBarExtra(SceneEngine &engines, AppModel *model, QObject *scene, QObject *parent)
     : QObject(parent)
-    , m_engine(engine)
+    , m_engines(engines)
     , m_model(model)
     , m_scene(scene)
     , m_tray(std::make_unique<QSystemTrayIcon>())
+    , m_label(std::make_unique<MenuBarLabel>(m_model->samplerObject()))
 {
-    const QUrl label = AppViews::module(QStringLiteral("MenuBarLabel"));
-    if (!label.isEmpty()) {
-        QQmlComponent component(&m_engine, label);
-        m_label.reset(component.createWithInitialProperties(
-            {{QStringLiteral("sampler"), QVariant::fromValue<QObject *>(m_model->samplerObject())}}));
-        for (const QQmlError &e : component.errors())
-            qWarning("%s", qPrintable(e.toString()));
-    }
-    if (m_label) {
-        // The label redraws whenever what it shows changes.
-        const QMetaObject *meta = m_label->metaObject();
-        const QMetaMethod redrawSlot = metaObject()->method(metaObject()->indexOfSlot("redraw()"));
-        for (const char *name : {"symbol", "text"}) {
-            const QMetaProperty p = meta->property(meta->indexOfProperty(name));
-            if (p.hasNotifySignal())
-                connect(m_label.get(), p.notifySignal(), this, redrawSlot);
-        }
-    }
+    connect(m_label.get(), &MenuBarLabel::changed, this, &MenuBarExtra::redraw);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             togglePanel();
@@ -79,14 +51,14 @@ bool MenuBarExtra::shown() const
     return m_tray->isVisible();
 }
 
-QString MenuBarExtra::labelText() const
+QImage MenuBarExtra::icon() const
 {
-    return m_label ? m_label->property("text").toString() : QString();
+    return m_label->image();
 }
 
 QString MenuBarExtra::toolTip() const
 {
-    const QString text = labelText();
+    const QString text = m_label->text();
     return text.isEmpty() ? QStringLiteral("Zorvek") : text;
 }
 
@@ -99,29 +71,9 @@ void MenuBarExtra::follow()
 
 void MenuBarExtra::redraw()
 {
-    const QString symbol = m_label ? m_label->property("symbol").toString() : kSymbol;
-    m_icon = drawLabel(symbol.isEmpty() ? kSymbol : symbol, labelText(), 2);
-    m_tray->setIcon(QIcon(QPixmap::fromImage(m_icon)));
+    // The tray is told only of a label that changed.
+    m_tray->setIcon(QIcon(QPixmap::fromImage(m_label->image())));
     m_tray->setToolTip(toolTip());
-}
-
-QImage MenuBarExtra::drawLabel(const QString &symbol, const QString &text, qreal pixelRatio)
-{
-    const QFont font = ZorFont::font(QStringLiteral("IBMPlexMono-Medium"), 12);
-    const qreal textWidth = text.isEmpty() ? 0 : kSpacing + QFontMetricsF(font).horizontalAdvance(text);
-    const QSizeF size(kSymbolSide + textWidth, kHeight);
-    QImage image((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    SymbolIcon::draw(&painter, QRectF(0, (kHeight - kSymbolSide) / 2, kSymbolSide, kSymbolSide), symbol, Qt::white);
-    if (!text.isEmpty()) {
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(kSymbolSide + kSpacing, 0, textWidth, kHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         text);
-    }
-    return image;
 }
 
 void MenuBarExtra::togglePanel()
@@ -142,7 +94,7 @@ void MenuBarExtra::togglePanel()
 
 void MenuBarExtra::buildPanel()
 {
-    QQmlComponent component(&m_engine, AppViews::own(QStringLiteral("MenuBarPanelWindow")));
+    QQmlComponent component(&m_engines.engine(), AppViews::own(QStringLiteral("MenuBarPanelWindow")));
     QObject *object = component.createWithInitialProperties({
         {QStringLiteral("app"), QVariant::fromValue<QObject *>(m_model)},
         {QStringLiteral("scene"), QVariant::fromValue(m_scene)},
@@ -151,8 +103,26 @@ void MenuBarExtra::buildPanel()
     for (const QQmlError &e : component.errors())
         qWarning("%s", qPrintable(e.toString()));
     m_panel = qobject_cast<QQuickWindow *>(object);
-    if (!m_panel)
+    if (!m_panel) {
         delete object;
+        return;
+    }
+    m_engines.hold(m_panel);
+    connect(m_panel, &QWindow::visibleChanged, this, [this](bool visible) {
+        if (!visible)
+            QMetaObject::invokeMethod(this, &MenuBarExtra::panelHidden, Qt::QueuedConnection);
+    });
+}
+
+void MenuBarExtra::panelHidden()
+{
+    // A closed panel keeps no scene: the next click builds it again.
+    if (!m_panel || m_panel->isVisible())
+        return;
+    QQuickWindow *gone = m_panel;
+    m_panel = nullptr;
+    gone->disconnect(this);
+    gone->deleteLater();
 }
 
 void MenuBarExtra::placePanel()

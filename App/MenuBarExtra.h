@@ -9,20 +9,22 @@
 #include <memory>
 
 class AppModel;
-class QQmlEngine;
+class MenuBarLabel;
+class SceneEngine;
 class QSystemTrayIcon;
 
 // The menu-bar extra as an item of the desktop's system tray: in the tray while
 // the menu-bar mode is on, its label (a symbol and a short text) drawn into the
 // item's icon and tooltip, and a click opens the menu-bar panel in a small
-// frameless window just under the item.
+// frameless window just under the item. The label needs no scene; the panel's
+// window exists only while it is open.
 class MenuBarExtra : public QObject
 {
     Q_OBJECT
 
 public:
     // `scene` is handed to the panel: it opens windows by id, activates, quits.
-    MenuBarExtra(QQmlEngine &engine, AppModel *model, QObject *scene, QObject *parent = nullptr);
+    MenuBarExtra(SceneEngine &engines, AppModel *model, QObject *scene, QObject *parent = nullptr);
     ~MenuBarExtra() override;
 
     // The inserted binding: reads the menu-bar mode; writing it sets the mode,
@@ -33,30 +35,25 @@ public:
     // Whether the item is in the tray now.
     bool shown() const;
     // What the tray shows: the label drawn, and its text (or the program's name).
-    QImage icon() const { return m_icon; }
+    QImage icon() const;
     QString toolTip() const;
 
     // Opens the panel under the item, or closes it when it is open.
     void togglePanel();
-    // The panel's window while it exists.
+    // The panel's window while it is open.
     QQuickWindow *panel() const { return m_panel; }
 
-    // The label drawn as a tray icon: the symbol, then the text, in white.
-    static QImage drawLabel(const QString &symbol, const QString &text, qreal pixelRatio);
-
 private:
-    QString labelText() const;
     void follow();
-    Q_SLOT void redraw();
+    void redraw();
     void buildPanel();
     void placePanel();
+    void panelHidden();
 
-    QQmlEngine &m_engine;
+    SceneEngine &m_engines;
     AppModel *m_model;
     QObject *m_scene;
     std::unique_ptr<QSystemTrayIcon> m_tray;
-    // The label view; while there is none the item shows the symbol alone.
-    std::unique_ptr<QObject> m_label;
-    QImage m_icon;
+    std::unique_ptr<MenuBarLabel> m_label;
     QPointer<QQuickWindow> m_panel;
 };

@@ -2,14 +2,15 @@
 
 #include "MainWindowScene.h"
 #include "Platform/MemoryRelief.h"
+#include "SceneEngine.h"
 #include "Store/AppModel.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>
 
-SceneRelief::SceneRelief(QQmlEngine &engine, AppModel *model, MainWindowScene &window, QObject *parent)
+SceneRelief::SceneRelief(SceneEngine &engines, AppModel *model, MainWindowScene &window, QObject *parent)
     : QObject(parent)
-    , m_engine(engine)
+    , m_engines(engines)
     , m_window(window)
 {
     m_rest.setSingleShot(true);
@@ -22,11 +23,11 @@ SceneRelief::SceneRelief(QQmlEngine &engine, AppModel *model, MainWindowScene &w
 void SceneRelief::rested()
 {
     QQuickWindow *window = m_window.window();
-    if (!window)
+    if (!window || !m_engines.alive())
         return;
     window->releaseResources();
     window->update();
-    m_engine.trimComponentCache();
-    m_engine.collectGarbage();
+    m_engines.engine().trimComponentCache();
+    m_engines.engine().collectGarbage();
     QTimer::singleShot(kReleaseMs, this, [] { MemoryRelief::giveBack(); });
 }

@@ -5,7 +5,7 @@
 
 class AppModel;
 class MainWindowScene;
-class QQmlEngine;
+class SceneEngine;
 
 // Once the window has rested on a page (or the Ask panel) for a moment, gives back
 // what the pages left behind: the renderer's cached pipelines and glyph textures,
@@ -16,7 +16,7 @@ class SceneRelief : public QObject
     Q_OBJECT
 
 public:
-    SceneRelief(QQmlEngine &engine, AppModel *model, MainWindowScene &window, QObject *parent = nullptr);
+    SceneRelief(SceneEngine &engines, AppModel *model, MainWindowScene &window, QObject *parent = nullptr);
 
     static constexpr int kRestMs = 3000;
     // The threaded renderer lets go of its resources at its next frame.
@@ -25,7 +25,7 @@ public:
 private:
     void rested();
 
-    QQmlEngine &m_engine;
+    SceneEngine &m_engines;
     MainWindowScene &m_window;
     QTimer m_rest;
 };

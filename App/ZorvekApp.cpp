@@ -57,10 +57,10 @@ ZorvekApp::~ZorvekApp() = default;
 
 void ZorvekApp::launch()
 {
-    m_main = std::make_unique<MainWindowScene>(m_engine, m_model);
+    m_main = std::make_unique<MainWindowScene>(m_engines, m_model);
     connect(m_main.get(), &MainWindowScene::closed, this, &ZorvekApp::lastWindowClosed);
-    m_extra = std::make_unique<MenuBarExtra>(m_engine, m_model, this);
-    m_relief = std::make_unique<SceneRelief>(m_engine, m_model, *m_main);
+    m_extra = std::make_unique<MenuBarExtra>(m_engines, m_model, this);
+    m_relief = std::make_unique<SceneRelief>(m_engines, m_model, *m_main);
     m_main->open();
     m_delegate.applicationDidFinishLaunching();
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AppDelegate.h"
+#include "SceneEngine.h"
 
 #include <QObject>
-#include <QQmlEngine>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
@@ -47,6 +47,7 @@ public:
     AppDelegate &delegate() { return m_delegate; }
     MainWindowScene &mainWindow() const { return *m_main; }
     MenuBarExtra &menuBarExtra() const { return *m_extra; }
+    SceneEngine &engines() { return m_engines; }
 
     // For the menu-bar panel: a regular application again, the main window
     // opened and brought to the front.
@@ -67,7 +68,7 @@ private:
     AppDelegate m_delegate;
     AppModel *m_model;
     MenuBarState *m_menuBar;
-    QQmlEngine m_engine;
+    SceneEngine m_engines;
     std::unique_ptr<MainWindowScene> m_main;
     std::unique_ptr<MenuBarExtra> m_extra;
     std::unique_ptr<SceneRelief> m_relief;

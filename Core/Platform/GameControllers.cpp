@@ -204,8 +204,21 @@ void GameControllers::pump()
     schedule();
 }
 
+void GameControllers::setPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    if (m_paused)
+        m_pump.stop();
+    else
+        pump();
+}
+
 void GameControllers::schedule()
 {
+    if (m_paused)
+        return;
     const int interval = m_devices.empty() ? idleInterval : busyInterval;
     if (!m_pump.isActive() || m_pump.interval() != interval)
         m_pump.start(interval);

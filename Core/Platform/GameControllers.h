@@ -29,6 +29,10 @@ public:
     // Handles what SDL has queued: connections, disconnections and input.
     void pump();
 
+    // Paused, nothing is pumped; on resuming, what was queued meanwhile is handled at once.
+    void setPaused(bool paused);
+    bool paused() const { return m_paused; }
+
     Q_SIGNAL void controllerConnected();
     Q_SIGNAL void controllerDisconnected();
     // Any element of a controller's extended profile changed; `state` is all of it now.
@@ -41,6 +45,7 @@ private:
     void schedule();
 
     bool m_ready = false;
+    bool m_paused = false;
     std::vector<std::unique_ptr<Device>> m_devices;
     QTimer m_pump;
 };

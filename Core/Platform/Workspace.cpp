@@ -17,11 +17,15 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,15 +157,33 @@ namespace Workspace {
 
 QList<RunningApplication> runningApplications()
 {
+    // Called every second by the launch watch: plain system calls, and a text made
+    // only for the few executables that lie in a bundle.
     QList<RunningApplication> apps;
     QHash<QString, BundleFacts> facts; // read once per bundle
-    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &name : pids) {
-        bool ok = false;
-        const qint64 pid = name.toLongLong(&ok);
-        if (!ok)
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0)
+        return apps;
+    DIR *dir = ::fdopendir(proc);
+    if (!dir) {
+        ::close(proc);
+        return apps;
+    }
+    char link[32];
+    char target[PATH_MAX];
+    while (const dirent *entry = ::readdir(dir)) {
+        char *end = nullptr;
+        const long long pid = std::strtoll(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || pid <= 0)
             continue;
-        QString exe = QFile::symLinkTarget(QStringLiteral("/proc/") + name + QStringLiteral("/exe"));
+        std::snprintf(link, sizeof link, "%lld/exe", pid);
+        const ssize_t n = ::readlinkat(proc, link, target, sizeof target - 1);
+        if (n <= 0)
+            continue;
+        target[n] = '\0';
+        if (!std::strstr(target, ".app/Contents/MacOS/"))
+            continue;
+        QString exe = QFile::decodeName(QByteArray(target, n));
         if (exe.endsWith(QLatin1String(" (deleted)")))
             exe.chop(10);
         const QString bundle = AppBundle::bundleOf(exe);
@@ -172,6 +194,7 @@ QList<RunningApplication> runningApplications()
             it = facts.insert(bundle, factsOf(bundle));
         apps.append({pid, bundle, it->identifier, it->regular});
     }
+    ::closedir(dir);
     return apps;
 }
 

@@ -73,4 +73,10 @@ QImage image(const QString &mood, const QString &resourceRoot, quint32 accent)
     return processed;
 }
 
+void clear()
+{
+    QMutexLocker locked(&cache().lock);
+    cache().pictures.clear();
+}
+
 } // namespace MascotImages

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 // The mascot's picture for a mood ("normal", "happy", "thinking", "working", "goodjob",
-// "wink", "cool", "surprised"), cut out from its background and kept for the process.
+// "wink", "cool", "surprised"), cut out from its background and kept until cleared.
 namespace MascotImages {
 
 // The moods that have pictures, by their raw texts.
@@ -31,5 +31,8 @@ QImage image(const QString &mood);
 
 // The same, from a given resource folder and accent.
 QImage image(const QString &mood, const QString &resourceRoot, quint32 accent);
+
+// Forgets the kept pictures, once no view shows them.
+void clear();
 
 } // namespace MascotImages

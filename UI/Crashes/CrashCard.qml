@@ -50,7 +50,9 @@ Card {
             }
             Text {
                 objectName: "app"
-                Layout.maximumWidth: column.width * 0.55
+                // Cut at its end when the row runs short.
+                Layout.fillWidth: true
+                Layout.maximumWidth: Math.min(Math.ceil(implicitWidth), column.width * 0.55)
                 text: card.app
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -19,6 +19,11 @@ ControllerModel::ControllerModel(QObject *parent)
     reload();
 }
 
+void ControllerModel::setListening(bool on)
+{
+    m_source->setPaused(!on);
+}
+
 const QStringList &ControllerModel::buttons()
 {
     static const QStringList names = {

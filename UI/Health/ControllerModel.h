@@ -57,6 +57,10 @@ public:
     // is let go.
     Q_INVOKABLE void reload();
 
+    // Whether controllers are followed: only while a window can show them. Taken up
+    // again, what changed meanwhile comes in at once.
+    void setListening(bool on);
+
     // The platform's controllers, for tests to pump.
     GameControllers &source() const { return *m_source; }
 

@@ -6,7 +6,7 @@ import Zorvek
 // The System Monitor page: the header with the uptime, the four live metric cards,
 // the Thermals card and the health score, This Mac and optimization cards. Below
 // 1150 points of width the metric cards go two by two and the summary cards into
-// two columns. The page reads nothing live itself: the cards follow the sampler.
+// two columns, below 640 into one. The page reads nothing live itself: the cards follow the sampler.
 Item {
     id: page
     property AppModel app
@@ -67,7 +67,7 @@ Item {
             GridLayout {
                 objectName: "summaryCards"
                 Layout.fillWidth: true
-                columns: page.compact ? 2 : 3
+                columns: page.width < 640 ? 1 : page.compact ? 2 : 3
                 columnSpacing: page.compact ? 14 : 16
                 rowSpacing: 14
 

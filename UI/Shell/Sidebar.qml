@@ -33,8 +33,9 @@ Rectangle {
     readonly property real fadeHeight: listArea.height * 0.06
 
     // Scrolls the list so the selected entry is whole and clear of the fade. After
-    // the list's size changes (`relax`), it also scrolls back up as far as the
-    // entry allows, so a list laid out small at first does not stay scrolled.
+    // the list's size changes, and for a page opened from elsewhere (`relax`), it
+    // also scrolls back up as far as the entry allows, so the list does not stay
+    // scrolled from earlier.
     function reveal(relax) {
         const entry = sidebar.selectedEntry
         if (!entry || flick.height <= 0)
@@ -56,7 +57,11 @@ Rectangle {
         sidebar.relaxNext = sidebar.relaxNext || relax
         revealLater.restart()
     }
-    onSelectedEntryChanged: revealSoon(false)
+    // While the sidebar itself opens a page. A page opened from elsewhere (a
+    // finding, the assistant, the menu bar) shows the list from as near the top
+    // as its entry allows; a click keeps the list where the user left it.
+    property bool opening: false
+    onSelectedEntryChanged: reveal(!opening)
     Timer {
         id: revealLater
         interval: 0
@@ -67,7 +72,9 @@ Rectangle {
     }
 
     function go(name, category) {
+        sidebar.opening = true
         app.open(name, category === undefined ? "" : category)
+        sidebar.opening = false
     }
 
     component Heading: Item {
@@ -197,9 +204,12 @@ Rectangle {
         }
 
         ColumnLayout {
+            objectName: "sidebarFooter"
             Layout.fillWidth: true
             Layout.leftMargin: 10
             Layout.rightMargin: 10
+            // The list's faded end stays clear of the footer's first line.
+            Layout.topMargin: 12
             Layout.bottomMargin: 20
             spacing: 8
 

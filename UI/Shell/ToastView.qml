@@ -9,14 +9,38 @@ Item {
     property AppModel app
     // The widest the text may grow before it wraps.
     property real maxTextWidth: 560
-    // The toast drawn: the store's, or the one leaving after its timer.
-    property var shown: app ? app.toast : undefined
+    // The toast drawn: the store's, or the one leaving after its timer. Kept as
+    // plain values, so the leaving banner keeps its text once the store's is gone.
+    property bool present: false
+    property string text
+    property bool isError: false
     property bool leaving: false
-    readonly property bool isError: shown !== undefined && shown !== null && shown.isError
 
     implicitWidth: banner.width
     implicitHeight: banner.height + 24
-    visible: shown !== undefined && shown !== null
+    visible: present
+
+    // Shows the store's toast at once, or takes the banner away: with its leave
+    // after the timer, at once otherwise.
+    function follow() {
+        const toast = view.app ? view.app.toast : undefined
+        if (toast) {
+            leave.stop()
+            banner.offset = 0
+            banner.opacity = 1
+            view.leaving = false
+            view.text = toast.text
+            view.isError = toast.isError
+            view.present = true
+        } else if (view.leaving) {
+            view.leaving = false
+            leave.start()
+        } else if (view.present) {
+            leave.stop()
+            view.settle()
+        }
+    }
+    Component.onCompleted: follow()
 
     ToastTimer {
         id: timer
@@ -25,25 +49,11 @@ Item {
     }
     Connections {
         target: view.app
-        function onToastChanged() {
-            if (view.app.toast !== undefined) {
-                leave.stop()
-                banner.offset = 0
-                banner.opacity = 1
-                view.leaving = false
-                view.shown = view.app.toast
-            } else if (view.leaving) {
-                view.leaving = false
-                leave.start()
-            } else {
-                leave.stop()
-                view.shown = undefined
-            }
-        }
+        function onToastChanged() { view.follow() }
     }
     // After the banner has left: nothing shown, and the banner back in place.
     function settle() {
-        view.shown = undefined
+        view.present = false
         banner.offset = 0
         banner.opacity = 1
     }
@@ -95,7 +105,7 @@ Item {
                 objectName: "toastText"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, view.maxTextWidth)
-                text: view.visible ? view.shown.text : ""
+                text: view.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 maximumLineCount: 3

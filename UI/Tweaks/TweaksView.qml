@@ -93,39 +93,70 @@ Item {
             ]
         }
 
-        RowLayout {
+        // The search box on the left and the pills at the trailing edge; on a page
+        // too narrow for one line the pills go under the box, and wrap if need be.
+        GridLayout {
+            id: filterRow
+            readonly property bool oneLine: width >= search.implicitWidth + 20 + pills.oneLineWidth
             Layout.fillWidth: true
-            spacing: 10
+            columns: oneLine ? 3 : 1
+            columnSpacing: 10
+            rowSpacing: 12
 
             SearchField {
+                id: search
                 objectName: "search"
                 prompt: "Search tweaks"
                 text: page.app.search
                 onTextChanged: page.app.search = text
             }
-            Item { Layout.fillWidth: true }
-            Repeater {
-                model: [["All", ""], ["Low", "low"], ["Medium", "medium"], ["High", "high"]]
-                FilterPill {
-                    required property var modelData
-                    objectName: "pill" + modelData[0]
-                    title: modelData[0]
-                    on: page.app.riskFilter === modelData[1]
-                    onClicked: page.app.riskFilter = modelData[1]
+            Item {
+                visible: filterRow.oneLine
+                Layout.fillWidth: true
+            }
+            Flow {
+                id: pills
+                readonly property real oneLineWidth: riskPills.implicitWidth + spacing + switchPills.implicitWidth
+                Layout.fillWidth: !filterRow.oneLine
+                Layout.preferredWidth: oneLineWidth
+                Layout.preferredHeight: implicitHeight
+                spacing: 10
+
+                Row {
+                    id: riskPills
+                    spacing: 10
+                    Repeater {
+                        model: [["All", ""], ["Low", "low"], ["Medium", "medium"], ["High", "high"]]
+                        FilterPill {
+                            required property var modelData
+                            objectName: "pill" + modelData[0]
+                            title: modelData[0]
+                            on: page.app.riskFilter === modelData[1]
+                            onClicked: page.app.riskFilter = modelData[1]
+                        }
+                    }
+                    // 26 points between "High" and "Applied", 10 between the others.
+                    Item {
+                        width: 6
+                        height: 1
+                    }
                 }
-            }
-            Item { Layout.preferredWidth: 6 }
-            FilterPill {
-                objectName: "pillApplied"
-                title: "Applied"
-                on: page.app.onlyApplied
-                onClicked: page.app.onlyApplied = !page.app.onlyApplied
-            }
-            FilterPill {
-                objectName: "pillRecommended"
-                title: "Recommended"
-                on: page.app.onlyRecommended
-                onClicked: page.app.onlyRecommended = !page.app.onlyRecommended
+                Row {
+                    id: switchPills
+                    spacing: 10
+                    FilterPill {
+                        objectName: "pillApplied"
+                        title: "Applied"
+                        on: page.app.onlyApplied
+                        onClicked: page.app.onlyApplied = !page.app.onlyApplied
+                    }
+                    FilterPill {
+                        objectName: "pillRecommended"
+                        title: "Recommended"
+                        on: page.app.onlyRecommended
+                        onClicked: page.app.onlyRecommended = !page.app.onlyRecommended
+                    }
+                }
             }
         }
 

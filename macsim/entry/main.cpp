@@ -4,6 +4,8 @@
 // program, and hands every other call, by exec under the same name, to the
 // program that holds it: macsim-archive (ditto, with libarchive) or macsim-tools
 // (the Qt tools, `macsim init` and `macsim machines`).
+#include "IoregAccelerator.h"
+#include "Ping.h"
 #include "Sysctl.h"
 #include "ToolRun.h"
 
@@ -21,10 +23,15 @@ struct OwnTool
     const char *name;
     const char *macPath;
     int (*run)(const ToolRun &);
+    // Whether this entry answers these arguments; without one, it answers all.
+    bool (*claims)(const std::vector<std::string> &) = nullptr;
 };
 
+// The sampler's tools run every second or two: sysctl, ping and ioreg's accelerators.
 constexpr OwnTool kOwnTools[] = {
     {"sysctl", Sysctl::kPath, Sysctl::run},
+    {"ping", Ping::kPath, Ping::run},
+    {"ioreg", IoregAccelerator::kPath, IoregAccelerator::run, IoregAccelerator::claims},
 };
 
 // The program holding a tool this entry does not answer itself.
@@ -86,9 +93,10 @@ int main(int argc, char **argv)
     for (const OwnTool &tool : kOwnTools) {
         if (name != tool.name)
             continue;
-        if (multiCall)
-            return runOwn(tool, tool.macPath, std::vector<std::string>(args.begin() + 1, args.end()));
-        return runOwn(tool, argv0, std::move(args));
+        std::vector<std::string> toolArgs = multiCall ? std::vector<std::string>(args.begin() + 1, args.end()) : args;
+        if (tool.claims && !tool.claims(toolArgs))
+            break;
+        return runOwn(tool, multiCall ? tool.macPath : argv0, std::move(toolArgs));
     }
     return handOver(name, argv);
 }

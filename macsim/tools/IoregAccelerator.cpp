@@ -1,6 +1,5 @@
-// ioreg -c IOAccelerator: the GPUs of the simulated Mac (var/macsim/gpu.json), in
-// ioreg's text form. Each accelerator's "utilization" sets its "Device Utilization %";
-// absent or null leaves that key out.
+// The GPUs of the simulated Mac (var/macsim/gpu.json), laid out here. The macsim
+// entry program answers ioreg -c IOAccelerator from them (entry/IoregAccelerator.cpp).
 #include "MacSim.h"
 
 #include <QJsonArray>
@@ -9,49 +8,6 @@
 using namespace MacSim;
 
 namespace {
-
-QString number(const QJsonValue &v)
-{
-    return QString::number(qint64(v.toDouble()));
-}
-
-QString entry(const QJsonObject &gpu)
-{
-    const QString cls = gpu.value(QStringLiteral("class")).toString();
-    QStringList stats;
-    const QJsonValue utilization = gpu.value(QStringLiteral("utilization"));
-    for (const QJsonValue &pair : gpu.value(QStringLiteral("statistics")).toArray()) {
-        const QString key = pair[0].toString();
-        if (key == QLatin1String("Device Utilization %")) {
-            if (utilization.isDouble())
-                stats << QStringLiteral("\"%1\"=%2").arg(key, number(utilization));
-        } else {
-            stats << QStringLiteral("\"%1\"=%2").arg(key, number(pair[1]));
-        }
-    }
-    QString text = QStringLiteral("+-o %1  <class %1, id %2, registered, matched, active, busy 0 (%3 ms), retain %4>\n")
-                       .arg(cls, gpu.value(QStringLiteral("id")).toString())
-                       .arg(gpu.value(QStringLiteral("busyMs")).toInt())
-                       .arg(gpu.value(QStringLiteral("retain")).toInt(84));
-    text += QStringLiteral("    {\n");
-    text += QStringLiteral("      \"IOClass\" = \"%1\"\n").arg(cls);
-    text += QStringLiteral("      \"IOMatchCategory\" = \"IOAccelerator\"\n");
-    text += QStringLiteral("      \"PerformanceStatistics\" = {%1}\n").arg(stats.join(QLatin1Char(',')));
-    text += QStringLiteral("      \"model\" = \"%1\"\n").arg(gpu.value(QStringLiteral("model")).toString());
-    if (gpu.contains(QStringLiteral("coreCount")))
-        text += QStringLiteral("      \"gpu-core-count\" = %1\n").arg(number(gpu.value(QStringLiteral("coreCount"))));
-    text += QStringLiteral("    }\n    \n");
-    return text;
-}
-
-int run(Context &ctx, const QStringList &)
-{
-    QString text;
-    for (const QJsonValue &gpu : loadState(ctx.root, QStringLiteral("gpu")).value(QStringLiteral("accelerators")).toArray())
-        text += entry(gpu.toObject());
-    out(text);
-    return 0;
-}
 
 QJsonArray statistics(std::initializer_list<std::pair<const char *, double>> list)
 {
@@ -108,5 +64,4 @@ void layout(const InitContext &ctx)
 
 } // namespace
 
-MACSIM_IOREG_CLASS(QStringLiteral("IOAccelerator"), run);
 MACSIM_LAYOUT(layout);

@@ -7,14 +7,18 @@
 #include "AppSettings.h"
 #include "MainWindowScene.h"
 #include "MenuBarExtra.h"
+#include "MenuBarLabel.h"
 #include "MenuBarState.h"
+#include "SceneEngine.h"
 #include "Store/AppModel.h"
 #include "ZorvekApp.h"
 
 #include "Platform/Application.h"
+#include "Platform/GameControllers.h"
 #include "Platform/SingleInstance.h"
 
 #include "BoostModel.h"
+#include "ControllerModel.h"
 #include "TestProcess.h"
 
 #include "Boost/BoostSession.h"
@@ -88,6 +92,18 @@ protected:
     {
         auto *themed = window->findChild<QQuickItem *>(QStringLiteral("themedRoot"));
         return themed ? themed->property("current").value<QQuickItem *>() : nullptr;
+    }
+
+    // The first item under `from` with that object name.
+    static QQuickItem *findItem(QQuickItem *from, const QString &name)
+    {
+        for (QQuickItem *child : from->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem *found = findItem(child, name))
+                return found;
+        }
+        return nullptr;
     }
 
     SimMac mac;
@@ -272,6 +288,49 @@ TEST_F(Scene, AWindowOpenedAfterTheClosedOnesSceneWasGivenBackIsWhole)
     EXPECT_TRUE(hasSidebar(app.mainWindow().window()->contentItem()));
 }
 
+TEST_F(Scene, InTheMenuBarTheClosedWindowsSceneIsGoneUntilOpenZorvekBringsItBack)
+{
+    storeMenuBar(true);
+    ZorvekApp &app = launch();
+    app.model()->open(QStringLiteral("health"));
+    settle();
+    QSignalSpy released(&app.engines(), &SceneEngine::released);
+    app.mainWindow().window()->close();
+    ASSERT_TRUE(released.wait(5000));
+    EXPECT_FALSE(app.engines().alive()) << "no window is left, nor its engine";
+    EXPECT_EQ(app.menuBarExtra().panel(), nullptr);
+    EXPECT_TRUE(app.model()->controllers()->source().paused()) << "no window shows the controllers";
+    // The label lives on without a scene.
+    EXPECT_TRUE(QRegularExpression("^\\d+%( \\d+°)?$").match(app.menuBarExtra().toolTip()).hasMatch());
+
+    app.menuBarExtra().togglePanel();
+    QQuickWindow *panel = app.menuBarExtra().panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(app.engines().alive());
+    settle(200);
+    QQuickItem *open = findItem(panel->contentItem(), QStringLiteral("openZorvek"));
+    ASSERT_NE(open, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier,
+                      open->mapToScene(QPointF(open->width() / 2, open->height() / 2)).toPoint());
+    settle();
+    QQuickWindow *window = app.mainWindow().window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(app.mainWindow().error().isEmpty()) << qPrintable(app.mainWindow().error());
+    EXPECT_EQ(Application::shared().policy(), Policy::regular);
+    EXPECT_NE(findItem(window->contentItem(), QStringLiteral("sidebar")), nullptr);
+    EXPECT_NE(findItem(window->contentItem(), QStringLiteral("page-health")), nullptr) << "the page it was left on";
+    EXPECT_FALSE(app.model()->controllers()->source().paused());
+
+    // A panel put away keeps no scene; the window keeps the engine.
+    if (app.menuBarExtra().panel())
+        app.menuBarExtra().panel()->hide();
+    settle(1500);
+    EXPECT_EQ(app.menuBarExtra().panel(), nullptr);
+    EXPECT_TRUE(app.engines().alive());
+    EXPECT_TRUE(window->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(MenuBarMode, SceneClose, ::testing::Bool(),
                          [](const auto &info) { return info.param ? "On" : "Off"; });
 
@@ -363,10 +422,10 @@ TEST_F(Scene, TheMenuBarItemFollowsTheMode)
 
 TEST_F(Scene, TheLabelIsDrawnIntoTheItemsIcon)
 {
-    const QImage symbolOnly = MenuBarExtra::drawLabel("bolt.horizontal.circle.fill", QString(), 2);
+    const QImage symbolOnly = MenuBarLabel::draw("bolt.horizontal.circle.fill", QString(), 2);
     EXPECT_EQ(symbolOnly.size(), QSize(32, 44));
     EXPECT_EQ(symbolOnly.deviceIndependentSize(), QSizeF(16, 22));
-    const QImage withText = MenuBarExtra::drawLabel("bolt.horizontal.circle.fill", "23% 54°", 2);
+    const QImage withText = MenuBarLabel::draw("bolt.horizontal.circle.fill", "23% 54°", 2);
     EXPECT_EQ(withText.height(), 44);
     EXPECT_GT(withText.width(), symbolOnly.width() + 40);
     // White where the symbol is drawn, transparent around it.

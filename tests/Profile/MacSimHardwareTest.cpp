@@ -1,6 +1,8 @@
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
 
+#include <QJsonArray>
+
 #include <gtest/gtest.h>
 
 TEST(MacSimHardware, ToolsAnswerAsOnEachMachine)
@@ -56,6 +58,46 @@ TEST(MacSimHardware, StatesChangeWhatTheToolsSay)
     EXPECT_EQ(off.out, "assessments disabled");
     mac.setState("arch", QJsonObject{{"rosetta", false}});
     EXPECT_EQ(mac.tool("arch", {"-x86_64", "/usr/bin/true"}).status, 1);
+}
+
+TEST(MacSimHardware, PingAndTheAcceleratorsAnswerFromTheirStates)
+{
+    SimMac mac("intel-desktop");
+    mac.setState("ping", QJsonObject{{"hosts", QJsonObject{{"10.0.0.9", QJsonObject{{"ms", 5.25}, {"ttl", 61}}},
+                                                           {"10.0.0.8", QJsonObject{{"timeout", true}}}}},
+                                     {"names", QJsonObject{{"box.local", "10.0.0.9"}}}});
+    const ShellResult named = mac.tool("ping", {"-c", "2", "Box.Local"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.out, "PING Box.Local (10.0.0.9): 56 data bytes\n"
+                         "64 bytes from 10.0.0.9: icmp_seq=0 ttl=61 time=5.250 ms\n"
+                         "64 bytes from 10.0.0.9: icmp_seq=1 ttl=61 time=5.250 ms\n\n"
+                         "--- Box.Local ping statistics ---\n"
+                         "2 packets transmitted, 2 packets received, 0.0% packet loss\n"
+                         "round-trip min/avg/max/stddev = 5.250/5.250/5.250/0.000 ms");
+    const ShellResult lost = mac.tool("ping", {"-c", "1", "-W", "1000", "10.0.0.8"});
+    EXPECT_EQ(lost.status, 2);
+    EXPECT_EQ(lost.out, "PING 10.0.0.8 (10.0.0.8): 56 data bytes\n\n--- 10.0.0.8 ping statistics ---\n"
+                        "1 packets transmitted, 0 packets received, 100.0% packet loss");
+    EXPECT_EQ(mac.tool("ping", {"-c", "1", "-W", "1", "10.0.0.9"}).status, 2) << "a reply later than the wait";
+    const ShellResult unknown = mac.tool("ping", {"nowhere"});
+    EXPECT_EQ(unknown.status, 68);
+    EXPECT_EQ(unknown.err, "ping: cannot resolve nowhere: Unknown host");
+    EXPECT_EQ(mac.tool("ping", {"-x", "10.0.0.9"}).status, 64);
+    EXPECT_EQ(mac.tool("ping", {}).status, 64);
+
+    // No utilization reading leaves its key out; other statistics keep their places.
+    mac.setState("gpu", QJsonObject{{"accelerators", QJsonArray{QJsonObject{
+                                        {"class", "IntelAccelerator"}, {"id", "0x1"}, {"model", "Intel UHD"},
+                                        {"utilization", QJsonValue::Null},
+                                        {"statistics", QJsonArray{QJsonArray{"Device Utilization %", 0},
+                                                                  QJsonArray{"GPU Activity(%)", 4.7}}}}}}});
+    const ShellResult gpu = mac.tool("ioreg", {"-r", "-d", "1", "-w", "0", "-c", "IOAccelerator"});
+    EXPECT_EQ(gpu.status, 0);
+    EXPECT_EQ(gpu.out, "+-o IntelAccelerator  <class IntelAccelerator, id 0x1, registered, matched, active, busy 0 "
+                       "(0 ms), retain 84>\n    {\n      \"IOClass\" = \"IntelAccelerator\"\n"
+                       "      \"IOMatchCategory\" = \"IOAccelerator\"\n"
+                       "      \"PerformanceStatistics\" = {\"GPU Activity(%)\"=4}\n"
+                       "      \"model\" = \"Intel UHD\"\n    }");
 }
 
 TEST(MacSimHardware, ReportsUseTheIndentedLayout)

@@ -202,3 +202,53 @@ TEST(Blocks, PageHeaderKeepsTheTitleAtTheLeadingEdge)
     auto *action = qobject_cast<QQuickItem *>(scene.find("action"));
     EXPECT_NEAR(action->mapToScene(QPointF(action->width(), 0)).x(), 600, 1.0);
 }
+
+TEST(Blocks, PageHeaderOnANarrowPageWrapsAndThenStacksItsControls)
+{
+    SimMac mac;
+    GuiApp app;
+    QmlScene scene(R"(
+        Item {
+            property alias narrow: header.width
+            PageHeader {
+                id: header
+                objectName: "header"
+                width: 600
+                title: "Game boost"
+                subtitle: "While a game runs: background apps slowed down, the Mac kept awake, all undone when it quits"
+                trailing: [
+                    ZorButtonStyle { text: "Rescan"; kind: ZorButtonStyle.Secondary },
+                    ZorButtonStyle { objectName: "last"; text: "Add game" }
+                ]
+            }
+        })", QSize(700, 400));
+    ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+    auto *header = qobject_cast<QQuickItem *>(scene.find("header"));
+    auto *subtitle = header->findChild<QQuickItem *>("subtitle");
+    auto *title = header->findChild<QQuickItem *>("title");
+    auto *last = qobject_cast<QQuickItem *>(scene.find("last"));
+    const auto right = [](QQuickItem *i) { return i->mapToScene(QPointF(i->width(), 0)).x(); };
+    const auto settle = [] { QmlScene::wait(50); };
+
+    // Beside the controls, the subtitle wraps within what they leave; the title
+    // is whole, whatever its width in fractions of a point.
+    for (const char *name : {"Crash fixer", "Game boost", "All tweaks", "Startup items"}) {
+        header->setProperty("title", QString::fromLatin1(name));
+        settle();
+        EXPECT_FALSE(title->property("truncated").toBool()) << name;
+    }
+    EXPECT_FALSE(header->property("stacked").toBool());
+    EXPECT_GT(subtitle->property("lineCount").toInt(), 1);
+    EXPECT_LE(right(subtitle), last->mapToScene(QPointF(0, 0)).x());
+    EXPECT_NEAR(right(last), 600, 1.0);
+
+    // Too narrow for both: the controls go under the title block, at its left.
+    scene.root()->setProperty("narrow", 300);
+    settle();
+    EXPECT_TRUE(header->property("stacked").toBool());
+    EXPECT_DOUBLE_EQ(title->mapToScene(QPointF(0, 0)).x(), 0);
+    EXPECT_GE(last->mapToScene(QPointF(0, 0)).y(), subtitle->mapToScene(QPointF(0, subtitle->height())).y());
+    EXPECT_LE(right(last), 300);
+    EXPECT_LE(right(subtitle), 300);
+    EXPECT_LE(right(title), 300);
+}

@@ -153,6 +153,34 @@ TEST(ShellWindow, RiskyTweaksAskFirst)
     EXPECT_TRUE(ShellScene::waitFor([&] { return !applied(s, "risky"); }));
 }
 
+TEST(ShellWindow, TheTimersToastLeavesAndANewOneDuringTheLeaveShows)
+{
+    ShellScene s(kCatalog);
+    const auto gone = [&] {
+        QQuickItem *banner = s.item("toastBanner", false);
+        return !banner || !banner->isVisible() || banner->opacity() == 0;
+    };
+    s.app().setToast(Toast::plain("Done."));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("toastBanner") != nullptr; }));
+    // The plain toast's 4 s, then the banner's leave of 0.35 s.
+    ASSERT_TRUE(ShellScene::waitFor([&] { return !s.app().toast().has_value(); }));
+    EXPECT_TRUE(QTest::qWaitFor(gone, 3000));
+    QTest::qWait(200);
+    EXPECT_TRUE(gone()) << "the banner stays away";
+
+    // A toast that arrives while the banner slides away shows, whole.
+    s.app().setToast(Toast::plain("First."));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return !s.app().toast().has_value(); }));
+    QTest::qWait(100);
+    s.app().setToast(Toast::plain("Second."));
+    QTest::qWait(600);
+    QQuickItem *banner = s.item("toastBanner");
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->opacity(), 1);
+    EXPECT_EQ(banner->y(), 0);
+    EXPECT_EQ(text(s, "toastText"), "Second.");
+}
+
 TEST(ShellWindow, ToastClosesAtOnceAndMascotOpensTheAskPlace)
 {
     ShellScene s(kCatalog);
@@ -514,4 +542,120 @@ TEST(ShellWindow, TheKeyboardAloneReachesAndUsesTheControls)
     s.app().setZorOpen(true);
     QTest::keyClick(&window, Qt::Key_Escape);
     EXPECT_FALSE(s.app().zorOpen());
+}
+
+namespace {
+
+QRectF sceneBox(QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+} // namespace
+
+class SidebarOnEveryMac : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(SidebarOnEveryMac, TheListEndsAboveTheFooter)
+{
+    ShellScene s(QByteArray(), false, {}, {}, QString::fromLatin1(GetParam()));
+    for (const int height : {780, 900, 1000}) {
+        s.scene().window().resize(1440, height);
+        ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("sidebar")->height() == height; }));
+        QQuickItem *list = s.item("navList");
+        QTest::qWait(50); // the list's own reveal after its size changed
+        // Scrolled to its end, the last entry stands whole above the fade.
+        list->setProperty("contentY", qMax(0.0, list->property("contentHeight").toReal() - list->height()));
+        QTest::qWait(50);
+        const QRectF area = sceneBox(list);
+        const QRectF footer = sceneBox(s.item("sidebarFooter"));
+        const QRectF last = sceneBox(s.item("nav-settings"));
+        EXPECT_LE(area.bottom() + 8, footer.top()) << height;
+        EXPECT_LE(last.bottom(), area.bottom() - area.height() * 0.06) << height;
+        EXPECT_GE(last.top(), area.top()) << height;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, SidebarOnEveryMac, ::testing::Values("laptop", "intel-desktop", "intel-laptop"));
+
+TEST(ShellWindow, TheSidebarShowsFromTheTopUnlessTheEntryNeedsScrolling)
+{
+    ShellScene s(kCatalog);
+    QQuickItem *list = s.item("navList");
+    const auto contentY = [&] { return list->property("contentY").toReal(); };
+    const auto whole = [&](const QString &page) {
+        QQuickItem *entry = s.item("nav-" + page);
+        const QRectF at = entry->mapRectToItem(list, QRectF(0, 0, entry->width(), entry->height()));
+        return at.top() >= 0 && at.bottom() <= list->height() * 0.94;
+    };
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height()) << "the list scrolls at this size";
+    QTest::qWait(50); // the list's own reveal after its first layout
+
+    // Opened from elsewhere (a finding, the menu bar): the entry comes into view,
+    // and a page whose entry fits from the top shows the list from the top.
+    s.app().open("settings", {});
+    EXPECT_TRUE(ShellScene::waitFor([&] { return contentY() > 0 && whole("settings"); }));
+    s.app().open("boost", {});
+    EXPECT_TRUE(ShellScene::waitFor([&] { return contentY() == 0; })) << contentY();
+
+    // A click on an entry in view leaves the list where the user put it.
+    list->setProperty("contentY", 30);
+    ASSERT_TRUE(s.click("nav-tweaks-Input"));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-tweaks-Input") != nullptr; }));
+    QTest::qWait(50);
+    EXPECT_EQ(contentY(), 30);
+
+    // The footer's gear opens Settings, out of view: its entry scrolls in.
+    list->setProperty("contentY", 0);
+    ASSERT_TRUE(s.click("settingsButton"));
+    EXPECT_TRUE(ShellScene::waitFor([&] { return whole("settings"); }));
+}
+
+namespace {
+
+// The items drawn across the scene's vertical line at `edge`, as "class name".
+void crossing(QQuickItem *item, qreal edge, QStringList &out)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible() || child->opacity() == 0)
+            continue;
+        const QRectF at = sceneBox(child);
+        if (at.width() > 0 && at.left() < edge - 1 && at.right() > edge + 1)
+            out << QStringLiteral("%1 %2").arg(QString::fromLatin1(child->metaObject()->className()), child->objectName());
+        crossing(child, edge, out);
+    }
+}
+
+} // namespace
+
+TEST(ShellWindow, BesideTheAskPanelEveryPageFitsItsNarrowerArea)
+{
+    ShellScene s(QByteArray(), false, [](SimMac &mac) {
+        ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "off"}).status, 0);
+    });
+    s.app().setZorOpen(true);
+    QQuickItem *area = s.item("pageArea");
+    const QList<std::pair<QString, QString>> pages = {
+        {"tweaks", "All"}, {"tweaks", "Gaming"}, {"monitor", {}}, {"health", {}}, {"network", {}},
+        {"crashes", {}}, {"boost", {}}, {"reports", {}}, {"windowsGames", {}}, {"cleaner", {}},
+        {"uninstaller", {}}, {"startup", {}}, {"history", {}}, {"settings", {}}};
+    // The default window and the smallest one.
+    for (const QSize window : {QSize(1440, 900), QSize(1200, 780)}) {
+        s.scene().window().resize(window);
+        ASSERT_TRUE(ShellScene::waitFor([&] { return area->width() == window.width() - 237 - 390; }));
+        const qreal edge = sceneBox(area).right();
+        for (const auto &[page, category] : pages) {
+            ASSERT_TRUE(s.open(page, category)) << page.toStdString();
+            QTest::qWait(300);
+            QStringList cut;
+            crossing(s.page(), edge, cut);
+            EXPECT_TRUE(cut.isEmpty()) << window.width() << " " << page.toStdString() << ": "
+                                       << cut.mid(0, 6).join(", ").toStdString();
+            // Beside the panel on the default window, every page's title is whole.
+            QQuickItem *title = s.page()->findChild<QQuickItem *>("title");
+            if (window.width() == 1440 && title)
+                EXPECT_FALSE(title->property("truncated").toBool()) << page.toStdString();
+        }
+    }
 }
