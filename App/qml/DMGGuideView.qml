@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The picture behind the disk image's window: how a first-time user installs and
@@ -25,12 +24,10 @@ Item {
         Item {
             width: 42
             height: 42
-            DropShadow {
+            SoftShadow {
                 anchors.fill: circle
-                source: circle
-                transparentBorder: true
                 radius: 10
-                samples: 21
+                cornerRadius: circle.radius
                 color: Theme.alpha(Theme.accent, 0.5)
             }
             Rectangle {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The composer's text field: grows from one to five lines and scrolls beyond.
@@ -28,12 +27,11 @@ Item {
         id: metrics
         font: area.font
     }
-    RectangularGlow {
+    SoftShadow {
         anchors.fill: face
         visible: glowLevel.value > 0.01
-        glowRadius: 8
-        spread: 0
-        cornerRadius: face.radius + glowRadius
+        radius: 12
+        cornerRadius: face.radius
         color: Theme.alpha(Theme.accent, 0.25 * glowLevel.value)
     }
     // 0 unfocused, 1 focused, eased between.

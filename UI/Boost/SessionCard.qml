@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The running boost, or the idle card when there is none: the game, what was
@@ -98,20 +97,18 @@ Card {
                 radius: 29
                 color: Theme.alpha(Theme.accent, 0.12)
             }
-            Glow {
-                anchors.fill: bolt
-                source: bolt
-                radius: 8
-                samples: 17
-                color: Theme.accent
-                transparentBorder: true
-            }
-            SymbolIcon {
-                id: bolt
+            NeonBloom {
                 anchors.centerIn: parent
-                symbol: "bolt.fill"
-                size: 24
-                color: Theme.accent
+                width: bolt.width
+                height: bolt.height
+                radius: 3
+                intensity: 1.6
+                SymbolIcon {
+                    id: bolt
+                    symbol: "bolt.fill"
+                    size: 24
+                    color: Theme.accent
+                }
             }
         }
         ColumnLayout {

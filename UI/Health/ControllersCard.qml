@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The game-controller tester: the connected controllers with their batteries,
@@ -106,11 +105,10 @@ Card {
                     width: grid.chipWidth
                     height: label.implicitHeight + 12
 
-                    RectangularGlow {
+                    SoftShadow {
                         anchors.fill: face
-                        glowRadius: 6
-                        spread: 0
-                        cornerRadius: 7 + glowRadius
+                        radius: 9
+                        cornerRadius: face.radius
                         color: Theme.alpha(Theme.accent, 0.6)
                         opacity: chip.lit ? 1 : 0
                         visible: opacity > 0

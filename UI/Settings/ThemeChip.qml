@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // One colour theme to choose: its swatch and name, lit while it is the chosen one.
@@ -22,11 +21,11 @@ Button {
             width: 18
             height: 18
             anchors.verticalCenter: parent.verticalCenter
-            RectangularGlow {
+            SoftShadow {
                 anchors.fill: parent
                 visible: chip.selected
-                glowRadius: 6
-                cornerRadius: 9 + glowRadius
+                radius: 9
+                cornerRadius: 9
                 color: chip.swatch
             }
             Rectangle {

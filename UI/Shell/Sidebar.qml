@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import Zorvek
 
 // The window's left column: the brand, the navigation entries under their section
@@ -125,16 +124,9 @@ Rectangle {
             clip: true
             // The last rows fade out towards the bottom edge.
             layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: listArea.width
-                    height: listArea.height
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: "black" }
-                        GradientStop { position: 0.94; color: "black" }
-                        GradientStop { position: 1; color: "transparent" }
-                    }
-                }
+            layer.effect: ShaderEffect {
+                property real fadeFrom: 0.94
+                fragmentShader: "qrc:/Zorvek/Shell/ListFade.frag.qsb"
             }
 
             Flickable {
