@@ -30,9 +30,9 @@ Item {
     SoftShadow {
         anchors.fill: face
         visible: glowLevel.value > 0.01
-        radius: 12
+        radius: 20
         cornerRadius: face.radius
-        color: Theme.alpha(Theme.accent, 0.25 * glowLevel.value)
+        color: Theme.alpha(Theme.accent, 0.2 * glowLevel.value)
     }
     // 0 unfocused, 1 focused, eased between.
     Item {

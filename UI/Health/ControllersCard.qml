@@ -107,9 +107,9 @@ Card {
 
                     SoftShadow {
                         anchors.fill: face
-                        radius: 9
+                        radius: 15
                         cornerRadius: face.radius
-                        color: Theme.alpha(Theme.accent, 0.6)
+                        color: Theme.alpha(Theme.accent, 0.5)
                         opacity: chip.lit ? 1 : 0
                         visible: opacity > 0
                         Behavior on opacity { NumberAnimation { duration: 80; easing: Motion.easeOut } }

@@ -24,9 +24,9 @@ Button {
             SoftShadow {
                 anchors.fill: parent
                 visible: chip.selected
-                radius: 9
+                radius: 15
                 cornerRadius: 9
-                color: chip.swatch
+                color: Theme.alpha(chip.swatch, 0.8)
             }
             Rectangle {
                 anchors.fill: parent
