@@ -10,6 +10,8 @@
 #include "StatusReport.h"
 #include "ZorvekApp.h"
 
+#include "SceneRenderer.h"
+
 #include "Platform/SystemRoot.h"
 
 #include <QCoreApplication>
@@ -44,6 +46,7 @@ int main(int argc, char **argv)
     SystemRoot::exportToEnvironment();
 
     AppViews::drawTextInGreyscale();
+    SceneRenderer::choose();
 
     if (args.contains(QStringLiteral("--status"))) {
         StatusReport::print();

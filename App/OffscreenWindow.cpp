@@ -1,5 +1,7 @@
 #include "OffscreenWindow.h"
 
+#include "SceneRenderer.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageWriter>
@@ -45,7 +47,8 @@ OffscreenWindow::OffscreenWindow(QQmlEngine &engine, const QUrl &view, const QVa
     m_view->setParentItem(m_window->contentItem());
     m_view->setSize(size);
     if (!prepareTarget())
-        m_error = QStringLiteral("no OpenGL context to draw with");
+        m_error = SceneRenderer::software() ? QStringLiteral("the scene cannot be drawn")
+                                            : QStringLiteral("no OpenGL context to draw with");
     if (!m_error.isEmpty()) {
         qWarning("%s: %s", qPrintable(view.toString()), qPrintable(m_error));
         return;
@@ -63,6 +66,20 @@ OffscreenWindow::OffscreenWindow(QQmlEngine &engine, const QUrl &view, const QVa
 }
 
 bool OffscreenWindow::prepareTarget()
+{
+    if (!SceneRenderer::software())
+        return prepareGLTarget();
+    m_bitmap = QImage(m_size * m_ratio, QImage::Format_ARGB32_Premultiplied);
+    if (m_bitmap.isNull())
+        return false;
+    m_bitmap.setDevicePixelRatio(m_ratio);
+    m_bitmap.fill(Qt::transparent);
+    // The software renderer needs no initialize(): it has no graphics device.
+    m_window->setRenderTarget(QQuickRenderTarget::fromPaintDevice(&m_bitmap));
+    return true;
+}
+
+bool OffscreenWindow::prepareGLTarget()
 {
     if (!m_context->create())
         return false;
@@ -122,6 +139,8 @@ QImage OffscreenWindow::capture()
         return {};
     m_nextFrame.stop();
     frame();
+    if (SceneRenderer::software())
+        return m_bitmap.copy();
     if (!m_context->makeCurrent(m_surface.get()))
         return {};
     const QSize pixels = m_size * m_ratio;

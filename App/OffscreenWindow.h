@@ -17,11 +17,12 @@ class QQuickRenderControl;
 class QQuickWindow;
 
 // A window that is never shown: it hosts one view at a fixed size and draws it
-// into a texture of its own, at a chosen pixel ratio, frame by frame while the
+// into a picture of its own, at a chosen pixel ratio, frame by frame while the
 // scene changes, as a window on screen does, so layouts, animations and timers
-// go on with the main loop between captures. It draws on the GPU-backed scene
-// graph (OpenGL), so glows and shadows are kept; where no OpenGL context can be
-// had nothing is drawn.
+// go on with the main loop between captures. It draws with the renderer the
+// windows use: Qt's software renderer into a bitmap, or the GPU-backed one
+// (OpenGL) into a texture; where no OpenGL context can be had that one draws
+// nothing.
 class OffscreenWindow
 {
 public:
@@ -46,6 +47,7 @@ public:
 
 private:
     bool prepareTarget();
+    bool prepareGLTarget();
     // Lays out, synchronises and draws the scene once.
     void frame();
 
@@ -56,6 +58,8 @@ private:
     std::unique_ptr<QQuickRenderControl> m_control;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<QQuickItem> m_view;
+    // The software renderer's target.
+    QImage m_bitmap;
     unsigned m_texture = 0;
     unsigned m_framebuffer = 0;
     // A changed scene is drawn at the next frame's time, once.

@@ -2,6 +2,7 @@
 
 #include "MainWindowScene.h"
 #include "SceneRelief.h"
+#include "SceneRenderer.h"
 #include "MenuBarExtra.h"
 #include "BoostModel.h"
 #include "Store/AppModel.h"
@@ -48,6 +49,7 @@ QString ZorvekApp::instanceName()
 ZorvekApp::ZorvekApp(QObject *parent)
     : QObject(parent)
 {
+    SceneRenderer::choose();
     ZorFont::registerFonts();
     m_model = AppModel::shared();
     m_menuBar = m_model->menuBar();

@@ -5,6 +5,7 @@
 //   QSG_RENDER_LOOP=basic xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/bench_monitor_window
 // ZORVEK_BENCH_SECONDS sets the measured span (60 by default).
 #include "AppModel.h"
+#include "SceneRenderer.h"
 #include "ZorFont.h"
 
 #include "Monitor/SystemSampler.h"
@@ -140,6 +141,7 @@ BENCHMARK(BM_MonitorWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kSe
 
 int main(int argc, char **argv)
 {
+    SceneRenderer::choose();
     QGuiApplication app(argc, argv);
     // The default simulated Mac (or ZORVEK_SYSTEM_ROOT), shared with its tools.
     SystemRoot::exportToEnvironment();

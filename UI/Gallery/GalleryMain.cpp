@@ -1,4 +1,5 @@
 #include "GalleryShot.h"
+#include "SceneRenderer.h"
 #include "ZorFont.h"
 
 #include "Platform/SystemRoot.h"
@@ -12,12 +13,12 @@
 Q_IMPORT_QML_PLUGIN(ZorvekPlugin)
 
 // Renders the gallery scene to PNG: zorvek-gallery [--theme dark|extreme] [--settle ms] out.png
-// Glows and shadows need a GPU-backed window: run it under Xvfb, not on the offscreen platform.
 int main(int argc, char **argv)
 {
     // Under Xvfb the threaded render loop never advances animations: there is no vsync.
     if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
         qputenv("QSG_RENDER_LOOP", "basic");
+    SceneRenderer::choose();
     QGuiApplication app(argc, argv);
     QCommandLineParser args;
     args.addHelpOption();
