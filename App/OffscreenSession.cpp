@@ -9,8 +9,8 @@ OffscreenSession::OffscreenSession(int &argc, char **argv)
         if (m_display)
             qputenv("DISPLAY", m_display->name().toLocal8Bit());
     }
-    // A platform asked for in the environment (tests ask for the offscreen one)
-    // would have no OpenGL. Without any display there is none either way.
+    // The pictures are drawn as on the window's platform, whatever the environment
+    // asks for (tests ask for the offscreen one).
     qputenv("QT_QPA_PLATFORM", qEnvironmentVariableIsEmpty("DISPLAY") ? "offscreen" : "xcb");
     AppViews::drawTextInGreyscale();
     m_app = std::make_unique<QGuiApplication>(argc, argv);

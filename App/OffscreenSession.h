@@ -6,9 +6,8 @@
 
 #include <memory>
 
-// The process set-up of the modes that draw views into pictures. They draw with
-// OpenGL on an X display, which keeps glows and shadows (the offscreen platform
-// has no OpenGL and drops them): the display given in DISPLAY, else a private
+// The process set-up of the modes that draw views into pictures. They draw as the
+// window does, on an X display: the display given in DISPLAY, else a private
 // virtual one. Build it before anything else of Qt's GUI; it owns the
 // application object, and the virtual display for as long as that lives.
 class OffscreenSession

@@ -1,7 +1,7 @@
 // The window showing the System Monitor page on the one store, as the application
 // shows it: after its entrance, the share of one core the whole process takes
 // (the sampler included, its child processes not) and the frames drawn per second
-// while only the live values change. Run it under Xvfb with Mesa:
+// while only the live values change. Run it under Xvfb:
 //   QSG_RENDER_LOOP=basic xvfb-run -a -s "-screen 0 1600x1000x24" build/bin/bench_monitor_window
 // ZORVEK_BENCH_SECONDS sets the measured span (60 by default).
 #include "AppModel.h"

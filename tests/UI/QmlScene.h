@@ -1,6 +1,9 @@
 #pragma once
 
+#include "SceneRenderer.h"
+
 #include <QByteArray>
+
 #include <QGuiApplication>
 #include <QPointF>
 #include <QQmlEngine>
@@ -11,8 +14,10 @@
 
 #include <memory>
 
-// The application object a test of views needs; one per test process.
+// The application object a test of views needs; one per test process. Scenes are
+// drawn by the renderer the program draws with.
 struct GuiApp {
+    bool renderer = (SceneRenderer::choose(), true);
     int argc = 1;
     char name[8] = "ui";
     char *argv[1] = {name};
