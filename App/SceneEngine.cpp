@@ -57,9 +57,15 @@ void SceneEngine::relieve()
         emit released();
         return;
     }
-    // Another window still uses the engine: the compiled views no window shows and
-    // the script heap's garbage go.
+    // Another window still uses the engine.
+    tidy();
+    MemoryRelief::giveBack();
+}
+
+void SceneEngine::tidy()
+{
+    if (!m_engine)
+        return;
     m_engine->trimComponentCache();
     m_engine->collectGarbage();
-    MemoryRelief::giveBack();
 }

@@ -25,6 +25,8 @@ public:
     void hold(QObject *window);
     // Whether there is an engine now.
     bool alive() const { return m_engine != nullptr; }
+    // Drops the compiled views no window shows and the script heap's garbage.
+    void tidy();
 
     // The engine has gone and its memory was given back.
     Q_SIGNAL void released();

@@ -27,7 +27,6 @@ void SceneRelief::rested()
         return;
     window->releaseResources();
     window->update();
-    m_engines.engine().trimComponentCache();
-    m_engines.engine().collectGarbage();
+    m_engines.tidy();
     QTimer::singleShot(kReleaseMs, this, [] { MemoryRelief::giveBack(); });
 }
