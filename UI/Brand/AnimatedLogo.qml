@@ -99,6 +99,7 @@ Item {
 
             // The sheen over the bars at rest.
             LogoSheen {
+                objectName: "sheen"
                 anchors.fill: parent
                 band: timeline.sheen
                 colors: logo.barColors
