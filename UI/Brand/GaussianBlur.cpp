@@ -16,26 +16,44 @@ std::vector<float> kernel(qreal sigma, int reach)
     return weights;
 }
 
-// One pass: `lines` lines of `length` pixels, `pixelStep` values apart, lines `lineStep` apart.
+// Along each row: `h` rows of `w` pixels.
 template<int C>
-void pass(const std::vector<float> &in, std::vector<float> &out, int lines, int length, size_t lineStep,
-          size_t pixelStep, const std::vector<float> &weights, int reach)
+void across(const std::vector<float> &in, std::vector<float> &out, int w, int h,
+            const std::vector<float> &weights, int reach)
 {
-    for (int line = 0; line < lines; ++line) {
-        const float *src = in.data() + line * lineStep;
-        float *dst = out.data() + line * lineStep;
-        for (int x = 0; x < length; ++x) {
+    for (int y = 0; y < h; ++y) {
+        const float *src = in.data() + size_t(y) * w * C;
+        float *dst = out.data() + size_t(y) * w * C;
+        for (int x = 0; x < w; ++x) {
             float v[C] = {};
-            const int from = std::max(-reach, -x), to = std::min(reach, length - 1 - x);
+            const int from = std::max(-reach, -x), to = std::min(reach, w - 1 - x);
             for (int i = from; i <= to; ++i) {
-                const float w = weights[size_t(i + reach)];
-                const float *p = src + (x + i) * pixelStep;
+                const float weight = weights[size_t(i + reach)];
+                const float *p = src + (x + i) * C;
                 for (int c = 0; c < C; ++c)
-                    v[c] += p[c] * w;
+                    v[c] += p[c] * weight;
             }
-            float *q = dst + x * pixelStep;
             for (int c = 0; c < C; ++c)
-                q[c] = v[c];
+                dst[x * C + c] = v[c];
+        }
+    }
+}
+
+// Down each column, a whole row at a time.
+template<int C>
+void down(const std::vector<float> &in, std::vector<float> &out, int w, int h,
+          const std::vector<float> &weights, int reach)
+{
+    const size_t row = size_t(w) * C;
+    for (int y = 0; y < h; ++y) {
+        float *dst = out.data() + y * row;
+        std::fill(dst, dst + row, 0.f);
+        for (int i = std::max(-reach, -y); i <= std::min(reach, h - 1 - y); ++i) {
+            const float weight = weights[size_t(i + reach)];
+            const float *src = in.data() + (y + i) * row;
+            for (size_t k = 0; k < row; k += C)
+                for (int c = 0; c < C; ++c)
+                    dst[k + c] += src[k + c] * weight;
         }
     }
 }
@@ -45,9 +63,9 @@ void blurWith(std::vector<float> &pixels, int w, int h, qreal sigma)
 {
     const int r = GaussianBlur::reach(sigma);
     const std::vector<float> weights = kernel(sigma, r);
-    std::vector<float> across(pixels.size());
-    pass<C>(pixels, across, h, w, size_t(w) * C, C, weights, r);
-    pass<C>(across, pixels, w, h, C, size_t(w) * C, weights, r);
+    std::vector<float> rows(pixels.size());
+    across<C>(pixels, rows, w, h, weights, r);
+    down<C>(rows, pixels, w, h, weights, r);
 }
 
 } // namespace
@@ -73,8 +91,8 @@ QImage blurred(const QImage &image, qreal sigma)
 {
     if (image.isNull())
         return {};
-    // Beyond a deviation of four pixels, blur a smaller copy with a narrower kernel.
-    const int shrink = std::max(1, int(sigma / 4));
+    // From a deviation of four pixels on, blur a smaller copy with a narrower kernel.
+    const int shrink = std::max(1, int(sigma / 2));
     QImage source = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (shrink > 1)
         source = source.scaled(std::max(1, source.width() / shrink), std::max(1, source.height() / shrink),
