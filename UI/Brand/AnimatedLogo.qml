@@ -21,6 +21,8 @@ Item {
     readonly property real sheen: timeline.sheen
 
     readonly property real unit: markWidth / 552
+    // The bars' colours, left to right.
+    readonly property list<color> barColors: [Theme.accent, Theme.accent, "white"]
     readonly property real markHeight: markWidth * 349 / 552
     readonly property real wordWidth: 1.34 * markWidth
     readonly property real wordHeight: wordWidth * 164 / 740
@@ -85,7 +87,7 @@ Item {
                         width: markRow.width
                         height: markRow.height
                         outline: modelData.outline
-                        color: index < 2 ? Theme.accent : "white"
+                        color: logo.barColors[index]
                         opacity: Math.max(0, Math.min(1, progress))
                         transform: Translate {
                             x: (1 - bar.progress) * bar.modelData.x * logo.unit
@@ -95,30 +97,13 @@ Item {
                 }
             }
 
-            // The bars at rest, as the mask that keeps the sheen on them.
-            Item {
-                id: restingBars
+            // The sheen over the bars at rest.
+            LogoSheen {
+                objectName: "sheen"
                 anchors.fill: parent
-                Repeater {
-                    model: ["barLeft", "barCenter", "barRight"]
-                    VectorShape {
-                        required property string modelData
-                        width: markRow.width
-                        height: markRow.height
-                        outline: modelData
-                    }
-                }
-            }
-
-            ShaderEffect {
-                anchors.fill: parent
-                property real band: timeline.sheen
-                property var mask: ShaderEffectSource {
-                    sourceItem: restingBars
-                    hideSource: true
-                }
+                band: timeline.sheen
+                colors: logo.barColors
                 visible: band > -300 && band < 900
-                fragmentShader: "qrc:/Zorvek/Brand/Sheen.frag.qsb"
             }
         }
 

@@ -1,5 +1,6 @@
 #include "Brand/MascotSource.h"
 
+#include "Brand/GaussianBlur.h"
 #include "Brand/MascotImages.h"
 #include "System/Res.h"
 
@@ -86,7 +87,7 @@ public:
 
 int MascotSource::shadowMargin(qreal radius)
 {
-    return int(std::ceil(3 * deviation(radius)));
+    return GaussianBlur::reach(deviation(radius));
 }
 
 QImage MascotSource::shadowImage(const QImage &picture, qreal radius, const QColor &color, QSize size)
@@ -108,22 +109,7 @@ QImage MascotSource::shadowImage(const QImage &picture, qreal radius, const QCol
             alpha[size_t(top + y) * w + left + x] = qAlpha(line[x]) / 255.f;
     }
 
-    // A Gaussian reaching the margin, in two passes.
-    const qreal d = deviation(radius);
-    std::vector<float> weights(size_t(2 * margin + 1));
-    float sum = 0;
-    for (int i = -margin; i <= margin; ++i)
-        sum += weights[size_t(i + margin)] = float(std::exp(-(i * i) / (2 * d * d)));
-    for (float &weight : weights)
-        weight /= sum;
-    std::vector<float> across(alpha.size(), 0.f);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float v = 0;
-            for (int i = std::max(-margin, -x); i <= std::min(margin, w - 1 - x); ++i)
-                v += alpha[size_t(y) * w + x + i] * weights[size_t(i + margin)];
-            across[size_t(y) * w + x] = v;
-        }
+    GaussianBlur::blur(alpha, 1, w, h, deviation(radius));
 
     QImage shadow(size, QImage::Format_ARGB32_Premultiplied);
     const float r = float(color.redF()), g = float(color.greenF()), b = float(color.blueF());
@@ -131,10 +117,7 @@ QImage MascotSource::shadowImage(const QImage &picture, qreal radius, const QCol
     for (int y = 0; y < h; ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(shadow.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            float v = 0;
-            for (int i = std::max(-margin, -y); i <= std::min(margin, h - 1 - y); ++i)
-                v += across[size_t(y + i) * w + x] * weights[size_t(i + margin)];
-            const float k = std::clamp(v, 0.f, 1.f) * a * 255.f;
+            const float k = std::clamp(alpha[size_t(y) * w + x], 0.f, 1.f) * a * 255.f;
             line[x] = qRgba(qRound(r * k), qRound(g * k), qRound(b * k), qRound(k));
         }
     }

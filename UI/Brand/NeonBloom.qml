@@ -1,11 +1,12 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
+import Zorvek
 
 // A neon glow: the content with two blurred copies of itself behind it, a tight one
 // (radius 0.8 R S, opacity 0.65 I) at the back and a wide one (2.4 R S, 0.5 I) over it.
-// The copies spread beyond the content's frame. Each copy is a two-pass Gaussian
-// blur of the content's layer, in precompiled shaders.
+// The copies spread beyond the content's frame. They are blurred on the processor from
+// the content's painted items, and drawn again only when the content or the radii change.
 Item {
     id: bloom
     property real intensity: 1
@@ -19,47 +20,21 @@ Item {
     }
     readonly property real margin: Math.ceil(3 * bloom.sigmaFor(2.4 * bloom.radius * bloom.spread)) + 1
 
-    // The content with a clear border as wide as the widest blur reaches.
-    ShaderEffectSource {
-        id: padded
-        sourceItem: holder
-        sourceRect: Qt.rect(-bloom.margin, -bloom.margin, holder.width + 2 * bloom.margin,
-                            holder.height + 2 * bloom.margin)
-        visible: false
-    }
-
     component Copy: Item {
         id: copy
         required property real blur
-        readonly property real sigma: bloom.sigmaFor(blur)
         x: -bloom.margin
         y: -bloom.margin
         width: bloom.width + 2 * bloom.margin
         height: bloom.height + 2 * bloom.margin
         visible: opacity > 0 && blur > 0
 
-        ShaderEffect {
-            id: across
+        BloomCopy {
             anchors.fill: parent
-            property var source: padded
-            property vector2d delta: Qt.vector2d(1 / Math.max(1, width), 0)
-            property real sigma: copy.sigma
-            fragmentShader: "qrc:/Zorvek/Brand/BloomBlur.frag.qsb"
-        }
-        ShaderEffectSource {
-            id: acrossLayer
-            sourceItem: across
-            hideSource: true
-            visible: false
-        }
-        ShaderEffect {
-            anchors.fill: parent
-            property var source: acrossLayer
+            source: holder
+            sigma: bloom.sigmaFor(copy.blur)
             // The halo is kept soft: each blurred copy shows at 0.6 of its opacity.
             opacity: 0.6
-            property vector2d delta: Qt.vector2d(0, 1 / Math.max(1, height))
-            property real sigma: copy.sigma
-            fragmentShader: "qrc:/Zorvek/Brand/BloomBlur.frag.qsb"
         }
     }
 

@@ -31,6 +31,21 @@ Rectangle {
     // The height at the list's bottom that its fade covers.
     readonly property real fadeHeight: listArea.height * 0.06
 
+    // The last rows fade out towards the list's bottom edge, from full at the top of
+    // the fade to nothing at the edge: each row shows at the mean of that ramp over
+    // the part of it inside the list (`top` in the list's frame).
+    function fadeFor(top: real, height: real): real {
+        const end = listArea.height
+        const start = end - sidebar.fadeHeight
+        const span = Math.max(sidebar.fadeHeight, 1e-4)
+        const from = Math.max(top, 0), to = Math.min(top + height, end)
+        if (to <= from)
+            return 1
+        // How much the ramp has taken away above `y`.
+        const lost = y => y <= start ? 0 : (y - start) * (y - start) / (2 * span)
+        return 1 - (lost(to) - lost(from)) / (to - from)
+    }
+
     // Scrolls the list so the selected entry is whole and clear of the fade. After
     // the list's size changes, and for a page opened from elsewhere (`relax`), it
     // also scrolls back up as far as the entry allows, so the list does not stay
@@ -80,6 +95,7 @@ Rectangle {
         property alias text: label.text
         width: parent ? parent.width : implicitWidth
         implicitHeight: label.implicitHeight + 14 + 4
+        opacity: sidebar.fadeFor(y - flick.contentY, height)
         SectionLabel {
             id: label
             x: 12
@@ -94,6 +110,7 @@ Rectangle {
         readonly property string identity: route.identity
         objectName: "nav-" + identity
         selected: sidebar.current === identity
+        opacity: sidebar.fadeFor(y - flick.contentY, height)
         onSelectedChanged: if (selected) sidebar.selectedEntry = entry
         Component.onCompleted: if (selected) sidebar.selectedEntry = entry
         Component.onDestruction: if (sidebar.selectedEntry === entry) sidebar.selectedEntry = null
@@ -122,12 +139,6 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            // The last rows fade out towards the bottom edge.
-            layer.enabled: true
-            layer.effect: ShaderEffect {
-                property real fadeFrom: 0.94
-                fragmentShader: "qrc:/Zorvek/Shell/ListFade.frag.qsb"
-            }
 
             Flickable {
                 id: flick
@@ -143,6 +154,7 @@ Rectangle {
                     id: pill
                     width: entries.width
                     target: sidebar.selectedEntry
+                    opacity: sidebar.fadeFor(y - flick.contentY, height)
                 }
 
                 Column {

@@ -1,9 +1,16 @@
+#include "Brand/LogoGeometry.h"
 #include "Brand/LogoTimeline.h"
+#include "Brand/VectorShape.h"
 #include "QmlScene.h"
 
 #include "support/SimMac.h"
 
+#include <QPainterPath>
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -75,4 +82,116 @@ TEST_F(LogoScene, MarkGlowCopiesFollowTheGlowCappedAtOne)
         EXPECT_EQ(tight->isVisible(), c.shown);
         EXPECT_EQ(wide->isVisible(), c.shown);
     }
+}
+
+TEST_F(LogoScene, TheMarksHaloReachesBeyondItsFrameAndIsDrawnAgainOnlyWhenItChanges)
+{
+    // A spinning square keeps frames coming while the mark itself stays still.
+    QmlScene scene(R"(
+        Rectangle {
+            width: 300; height: 300; color: "black"
+            Rectangle {
+                width: 10; height: 10; x: 280; y: 10; color: "gray"
+                NumberAnimation on rotation { from: 0; to: 360; duration: 500; loops: Animation.Infinite }
+            }
+            ZorvekMark { objectName: "mark"; x: 40; y: 40; width: 138; height: 87.25; glow: 1 }
+            ZorvekMark { objectName: "plain"; x: 40; y: 190; width: 138; height: 87.25; glow: 0 }
+        })",
+                   {300, 300});
+    ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+    QmlScene::wait(100);
+    QImage image = scene.window().grabWindow();
+
+    // Just outside the frame the accent's light shows, and nothing without glow.
+    const auto around = [&](int top) {
+        QColor brightest(Qt::black);
+        const QRect frame(40, top, 138, 87);
+        for (int y = frame.top() - 4; y <= frame.bottom() + 4; ++y)
+            for (int x = frame.left() - 4; x <= frame.right() + 4; ++x)
+                if (!frame.adjusted(-1, -1, 1, 1).contains(x, y) && image.pixelColor(x, y).green() > brightest.green())
+                    brightest = image.pixelColor(x, y);
+        return brightest;
+    };
+    const QColor halo = around(40);
+    EXPECT_GT(halo.green(), 25) << halo.name().toStdString();
+    EXPECT_GT(halo.green(), halo.red() + 10) << halo.name().toStdString();
+    EXPECT_LE(around(190).green(), 2) << around(190).name().toStdString();
+
+    const auto *mark = qobject_cast<QQuickItem *>(scene.find("mark"));
+    const auto *tight = qobject_cast<QQuickItem *>(scene.find("tightGlow"));
+    ASSERT_TRUE(mark && tight && !tight->childItems().isEmpty());
+    const QObject *copy = tight->childItems().first();
+    const auto paints = [&] { return copy->property("paints").toInt(); };
+    const int drawn = paints();
+    EXPECT_GE(drawn, 1);
+
+    int frames = 0;
+    QObject::connect(&scene.window(), &QQuickWindow::frameSwapped, [&] { ++frames; });
+    QmlScene::wait(300);
+    EXPECT_GT(frames, 3);
+    EXPECT_EQ(paints(), drawn);
+
+    // A brighter glow only shows the same copies more strongly; a new size draws them again.
+    scene.find("mark")->setProperty("glow", 1.5);
+    QmlScene::wait(100);
+    EXPECT_EQ(paints(), drawn);
+    scene.find("mark")->setProperty("width", 150);
+    QmlScene::wait(100);
+    EXPECT_GT(paints(), drawn);
+
+    // A mark that had no glow gets its halo once it glows.
+    scene.find("plain")->setProperty("glow", 1);
+    QmlScene::wait(100);
+    image = scene.window().grabWindow();
+    EXPECT_GT(around(190).green(), 25) << around(190).name().toStdString();
+}
+
+TEST_F(LogoScene, TheSheenBrightensTheBarsAndNothingBesideThem)
+{
+    // 1.15 s into the entrance the band crosses the middle bar.
+    QmlScene scene("Rectangle { width: 400; height: 400; color: 'black'; AnimatedLogo { anchors.centerIn: parent; markWidth: 276; hold: 1.15 } }",
+                   {400, 400});
+    ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+    auto *sheen = qobject_cast<QQuickItem *>(scene.find("sheen"));
+    ASSERT_TRUE(sheen);
+    ASSERT_TRUE(sheen->isVisible());
+    QmlScene::wait(100);
+    const QImage lit = scene.window().grabWindow();
+    sheen->setVisible(false);
+    QmlScene::wait(100);
+    const QImage plain = scene.window().grabWindow();
+
+    // Across the band: brighter inside the bars, unchanged beside them.
+    const QPainterPath bars = [] {
+        QPainterPath all;
+        for (const Subpaths *bar : {&LogoGeometry::barLeft(), &LogoGeometry::barCenter(), &LogoGeometry::barRight()})
+            all.addPath(VectorShape::fitted(*bar, LogoGeometry::markSpace, QRectF(QPointF(), LogoGeometry::markSpace)));
+        return all;
+    }();
+    const double unit = sheen->width() / 552, turn = 22 * std::numbers::pi / 180;
+    const double band = sheen->property("band").toDouble();
+    int inside = 0, beside = 0;
+    for (double across = -45; across <= 45; across += 15) {
+        for (double along = -250; along <= 250; along += 5) {
+            const QPointF at(band + across * std::cos(turn) - along * std::sin(turn),
+                             174.5 + across * std::sin(turn) + along * std::cos(turn));
+            if (!QRectF(QPointF(), LogoGeometry::markSpace).contains(at))
+                continue;
+            // Away from the outlines' edges, where antialiasing mixes the two.
+            const QRectF near(at - QPointF(4, 4), QSizeF(8, 8));
+            const bool in = bars.contains(near), out = !bars.intersects(near);
+            const QPoint pixel = sheen->mapToScene(at * unit).toPoint();
+            const QColor a = lit.pixelColor(pixel), b = plain.pixelColor(pixel);
+            const int gain = a.red() + a.green() + a.blue() - b.red() - b.green() - b.blue();
+            if (in && std::abs(across) <= 15 && b != QColor(Qt::white)) {
+                ++inside;
+                EXPECT_GT(gain, 60) << at.x() << "," << at.y();
+            } else if (out) {
+                ++beside;
+                EXPECT_LE(std::abs(gain), 3) << at.x() << "," << at.y();
+            }
+        }
+    }
+    EXPECT_GT(inside, 3);
+    EXPECT_GT(beside, 3);
 }

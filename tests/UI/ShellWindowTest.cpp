@@ -612,6 +612,43 @@ TEST(ShellWindow, TheSidebarShowsFromTheTopUnlessTheEntryNeedsScrolling)
     EXPECT_TRUE(ShellScene::waitFor([&] { return whole("settings"); }));
 }
 
+TEST(ShellWindow, TheRowsInTheListsFadeGrowFainterTowardsItsEdge)
+{
+    ShellScene s(kCatalog);
+    QQuickItem *list = s.item("navList");
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height()) << "the list scrolls at this size";
+    QTest::qWait(50); // the list's own reveal after its first layout
+    list->setProperty("contentY", 0);
+
+    QList<QQuickItem *> entries;
+    for (QQuickItem *item : list->findChildren<QQuickItem *>())
+        if (item->objectName().startsWith(QLatin1String("nav-")))
+            entries << item;
+    const auto top = [&](QQuickItem *entry) { return entry->mapToItem(list, QPointF(0, 0)).y(); };
+    std::sort(entries.begin(), entries.end(), [&](QQuickItem *a, QQuickItem *b) { return top(a) < top(b); });
+    const qreal fadeTop = list->height() * 0.94;
+    int fading = 0;
+    qreal last = 1;
+    for (QQuickItem *entry : std::as_const(entries)) {
+        const qreal y = top(entry);
+        if (y >= list->height())
+            break;
+        if (y + entry->height() <= fadeTop) {
+            EXPECT_EQ(entry->opacity(), 1) << entry->objectName().toStdString();
+        } else {
+            ++fading;
+            EXPECT_GT(entry->opacity(), 0) << entry->objectName().toStdString();
+            EXPECT_LT(entry->opacity(), last) << entry->objectName().toStdString();
+            last = entry->opacity();
+        }
+    }
+    EXPECT_GE(fading, 1);
+
+    // Scrolled to its end, the last entry is clear of the fade.
+    list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+    EXPECT_EQ(s.item("nav-settings")->opacity(), 1);
+}
+
 namespace {
 
 // The items drawn across the scene's vertical line at `edge`, as "class name".
