@@ -201,6 +201,10 @@ void BM_Window(benchmark::State &state)
             child.kill();
         state.SetIterationTime(wall.elapsed() / 1000.0);
 
+        QByteArray series = "stay anonymous MB each 10 s:";
+        for (const auto &s : stay)
+            series += ' ' + QByteArray::number(s.second.anonMB, 'f', 1);
+        std::fprintf(stderr, "%s\n", series.constData());
         double peak = 0;
         for (const auto &s : stay)
             peak = std::max(peak, s.second.anonMB - stay.first().second.anonMB);
