@@ -1,5 +1,5 @@
 #include "QmlScene.h"
-#include "ShadowPainter.h"
+#include "SoftShadow.h"
 #include "Theme.h"
 
 #include "support/SimMac.h"
@@ -44,8 +44,8 @@ TEST(SoftShadow, MaskIsTheShapeBlurred)
     // A 100 x 60 shape with a blur of 8 (sigma 2.7, margin 9), at one and two pixels a unit.
     const QSizeF shape(100, 60);
     const qreal radius = 8;
-    const qreal sigma = ShadowPainter::sigmaFor(radius);
-    const qreal margin = ShadowPainter::marginFor(radius);
+    const qreal sigma = SoftShadow::sigmaFor(radius);
+    const qreal margin = SoftShadow::marginFor(radius);
     ASSERT_EQ(margin, 9);
     const QSizeF frame = shape + QSizeF(2 * margin, 2 * margin);
     const double halfX = shape.width() / 2, halfY = shape.height() / 2;
@@ -66,7 +66,7 @@ TEST(SoftShadow, MaskIsTheShapeBlurred)
     for (const int scale : {1, 2}) {
         const QSize pixels = (frame * scale).toSize();
         for (const double corner : {0.0, 12.0}) {
-            const QImage mask = ShadowPainter::mask(pixels, frame, margin, corner, sigma);
+            const QImage mask = SoftShadow::mask(pixels, frame, margin, corner, sigma);
             ASSERT_EQ(mask.size(), pixels);
             ASSERT_EQ(mask.format(), QImage::Format_Alpha8);
             for (const auto &p : points) {
@@ -84,14 +84,14 @@ TEST(SoftShadow, MaskIsTheShapeBlurred)
         }
     }
     // The plain landmarks: full inside, half on an edge, a quarter at a square corner, none far out.
-    const QImage mask = ShadowPainter::mask(frame.toSize(), frame, margin, 0, sigma);
+    const QImage mask = SoftShadow::mask(frame.toSize(), frame, margin, 0, sigma);
     EXPECT_GE(qAlpha(mask.pixel(59, 39)), 253);
     auto alpha = [&](int i, int j) { return qAlpha(mask.pixel(i, j)); };
     EXPECT_NEAR((alpha(8, 39) + alpha(9, 39)) / 2.0, 128, 4);
     EXPECT_NEAR((alpha(108, 68) + alpha(109, 68) + alpha(108, 69) + alpha(109, 69)) / 4.0, 64, 4);
     EXPECT_EQ(qAlpha(mask.pixel(0, 0)), 0);
     // A frame no larger than the margins holds no shape.
-    EXPECT_EQ(qAlpha(ShadowPainter::mask(QSize(18, 18), QSizeF(18, 18), margin, 0, sigma).pixel(9, 9)), 0);
+    EXPECT_EQ(qAlpha(SoftShadow::mask(QSize(18, 18), QSizeF(18, 18), margin, 0, sigma).pixel(9, 9)), 0);
 }
 
 TEST(SoftShadow, GlowsOutsideTheButtonAndKeepsItsMaskWhenRecoloured)
@@ -127,7 +127,7 @@ TEST(SoftShadow, GlowsOutsideTheButtonAndKeepsItsMaskWhenRecoloured)
     EXPECT_EQ(near.green() > near.blue(), accent.green() > accent.blue()) << near.name().toStdString();
 
     // A new colour is a new tint of the same mask; a new blur is a new mask.
-    auto *shadow = scene.root()->findChild<ShadowPainter *>("shadow");
+    auto *shadow = scene.root()->findChild<SoftShadow *>("shadow");
     ASSERT_NE(shadow, nullptr);
     const QPointF beside(258, 90);
     EXPECT_GT(at(image, beside).red(), 60);
@@ -142,7 +142,7 @@ TEST(SoftShadow, GlowsOutsideTheButtonAndKeepsItsMaskWhenRecoloured)
     shadow->setRadius(20);
     image = grab();
     EXPECT_NE(shadow->currentMask().cacheKey(), painted);
-    EXPECT_DOUBLE_EQ(shadow->width(), 100 + 2 * ShadowPainter::marginFor(20));
+    EXPECT_DOUBLE_EQ(shadow->width(), 100 + 2 * SoftShadow::marginFor(20));
     EXPECT_GT(at(image, QPointF(250, 90)).blue(), 8);
 
     // Transparent, or at zero opacity, it draws nothing; it shows again after.

@@ -9,10 +9,11 @@
 #include <cmath>
 
 // The glow behind a rounded rectangle, painted on the CPU: the shape blurred as a
-// Gaussian blur of `radius` pixels spreads it, in `color`. The item's frame is the
-// shape's frame grown by `margin` on every side (SoftShadow.qml places it so). The
-// blurred coverage is kept as a mask and only tinted again when just the colour changes.
-class ShadowPainter : public QQuickPaintedItem
+// Gaussian blur of `radius` pixels spreads it, in `color`. Give it the shape's frame
+// (anchors.fill: face) and corner radius; it reaches beyond the frame by `margin`, as
+// far as the blur does (its anchors' margins are kept at -margin). The blurred
+// coverage is kept as a mask and only tinted again when just the colour changes.
+class SoftShadow : public QQuickPaintedItem
 {
     Q_OBJECT
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
@@ -30,7 +31,7 @@ public:
     static qreal sigmaFor(qreal radius) { return std::max(0.1, (radius + 1) / 3.3333); }
     static qreal marginFor(qreal radius) { return std::ceil(3 * sigmaFor(radius)); }
 
-    explicit ShadowPainter(QQuickItem *parent = nullptr);
+    explicit SoftShadow(QQuickItem *parent = nullptr);
 
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
@@ -53,11 +54,13 @@ public:
     void paint(QPainter *painter) override;
 
 protected:
+    void componentComplete() override;
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *data) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     bool drawsNothing() const;
+    void reach();
 
     qreal m_radius = 8;
     qreal m_corner = 0;

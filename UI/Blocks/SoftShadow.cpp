@@ -1,6 +1,7 @@
-#include "ShadowPainter.h"
+#include "SoftShadow.h"
 
 #include <QPainter>
+#include <QQmlProperty>
 #include <QSGNode>
 
 #include <array>
@@ -19,7 +20,7 @@ float erfApprox(float x)
 
 } // namespace
 
-QImage ShadowPainter::mask(QSize pixels, QSizeF frame, qreal margin, qreal corner, qreal sigma)
+QImage SoftShadow::mask(QSize pixels, QSizeF frame, qreal margin, qreal corner, qreal sigma)
 {
     QImage out(pixels, QImage::Format_Alpha8);
     if (out.isNull())
@@ -73,7 +74,7 @@ QImage ShadowPainter::mask(QSize pixels, QSizeF frame, qreal margin, qreal corne
     return out;
 }
 
-ShadowPainter::ShadowPainter(QQuickItem *parent)
+SoftShadow::SoftShadow(QQuickItem *parent)
     : QQuickPaintedItem(parent)
 {
     // Hidden behind a zero opacity it holds no picture; it paints again when it shows.
@@ -83,16 +84,17 @@ ShadowPainter::ShadowPainter(QQuickItem *parent)
     });
 }
 
-void ShadowPainter::setRadius(qreal radius)
+void SoftShadow::setRadius(qreal radius)
 {
     if (radius == m_radius)
         return;
     m_radius = radius;
+    reach();
     update();
     emit radiusChanged();
 }
 
-void ShadowPainter::setCornerRadius(qreal corner)
+void SoftShadow::setCornerRadius(qreal corner)
 {
     if (corner == m_corner)
         return;
@@ -101,7 +103,7 @@ void ShadowPainter::setCornerRadius(qreal corner)
     emit cornerRadiusChanged();
 }
 
-void ShadowPainter::setColor(const QColor &color)
+void SoftShadow::setColor(const QColor &color)
 {
     if (color == m_color)
         return;
@@ -110,19 +112,31 @@ void ShadowPainter::setColor(const QColor &color)
     emit colorChanged();
 }
 
-bool ShadowPainter::drawsNothing() const
+void SoftShadow::componentComplete()
+{
+    QQuickPaintedItem::componentComplete();
+    reach();
+}
+
+void SoftShadow::reach()
+{
+    if (isComponentComplete())
+        QQmlProperty(this, QStringLiteral("anchors.margins")).write(-margin());
+}
+
+bool SoftShadow::drawsNothing() const
 {
     return m_color.alpha() == 0 || opacity() <= 0 || width() <= 0 || height() <= 0;
 }
 
-void ShadowPainter::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+void SoftShadow::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
 }
 
-QSGNode *ShadowPainter::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
+QSGNode *SoftShadow::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
 {
     m_wasHidden = drawsNothing();
     // Nothing to show: no node and no texture, as the base does for an empty item.
@@ -133,7 +147,7 @@ QSGNode *ShadowPainter::updatePaintNode(QSGNode *old, UpdatePaintNodeData *data)
     return QQuickPaintedItem::updatePaintNode(old, data);
 }
 
-void ShadowPainter::paint(QPainter *painter)
+void SoftShadow::paint(QPainter *painter)
 {
     if (drawsNothing())
         return;
