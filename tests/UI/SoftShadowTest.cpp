@@ -133,7 +133,8 @@ TEST(SoftShadow, GlowsOutsideTheButtonAndKeepsItsMaskWhenRecoloured)
     EXPECT_GT(at(image, beside).red(), 60);
     EXPECT_EQ(at(image, beside).blue(), 0);
     const qint64 painted = shadow->currentMask().cacheKey();
-    ASSERT_FALSE(shadow->currentMask().isNull());
+    // One mask pixel to each of the window's pixels, whatever the pixel ratio.
+    EXPECT_EQ(shadow->currentMask().size(), (shadow->size() * ratio).toSize());
     shadow->setColor(QColor("blue"));
     image = grab();
     EXPECT_EQ(at(image, beside).red(), 0);
