@@ -7,9 +7,8 @@
 #include <memory>
 
 // A private X server without a screen (Xvfb), for drawing views where no display
-// is given. The GPU-backed scene graph draws glows and shadows on it through Mesa,
-// which the offscreen platform silently drops. The server ends with the object,
-// or with this process should it die first.
+// is given, on the platform the window uses. The server ends with the object, or
+// with this process should it die first.
 class VirtualDisplay
 {
 public:

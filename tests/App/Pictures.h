@@ -45,7 +45,7 @@ inline int faintPixels(const QImage &image, const QColor &colour)
     });
 }
 
-// The environment for a child that draws through X and Mesa: under the sanitizers
+// The environment for a child that draws through X: under the sanitizers
 // without the leak and strict string checks those system libraries trip (see
 // tests/App/CMakeLists.txt); memory errors stay checked.
 inline QProcessEnvironment drawingEnvironment()

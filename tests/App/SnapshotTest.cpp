@@ -1,5 +1,5 @@
 // The page snapshots, run in this process with short waits, drawn on the same
-// offscreen set-up as the program's (a private X display with OpenGL).
+// offscreen set-up as the program's (a private X display).
 #include "support/QtPrinters.h"
 #include "support/SimMac.h"
 

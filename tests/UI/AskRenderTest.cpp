@@ -1,4 +1,4 @@
-// The Ask panel rendered under Xvfb with Mesa on the default simulated Mac, in its
+// The Ask panel rendered under Xvfb on the default simulated Mac, in its
 // states, into ZORVEK_SHELL_OUT; a few pixels are checked, the pictures are for the eye.
 #include "ShellScene.h"
 #include "Theme.h"
@@ -49,7 +49,7 @@ TEST(AskRender, TheConversationAndTheSettings)
     ShellScene s(QByteArray(), false, [](SimMac &mac) {
         ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "off"}).status, 0);
     });
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run: other platforms drop the glows";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run, as the window runs";
     ZorFont::registerFrom(QStringLiteral(ZORVEK_SOURCE_DIR "/Resources/Fonts"));
     AIServices ai;
     MemorySecretStore &keys = ai.keys;

@@ -1,4 +1,4 @@
-// Runs with RenderTest.cpp under Xvfb with Mesa: the glow checks fail where effects drop.
+// Runs with RenderTest.cpp under Xvfb: the glow checks fail where the glows drop.
 #include "GalleryShot.h"
 #include "QmlScene.h"
 #include "Theme.h"

@@ -1,5 +1,5 @@
-// Runs under Xvfb with Mesa (see tests/UI/CMakeLists.txt): the glows and shadows are
-// only drawn by a GPU-backed scene graph, and one check below fails when they drop.
+// Runs under Xvfb (see tests/UI/CMakeLists.txt), drawn by the program's renderer; one
+// check below fails when the glows and shadows drop.
 #include "GalleryShot.h"
 #include "QmlScene.h"
 #include "Theme.h"
@@ -33,7 +33,7 @@ TEST_P(Gallery, RendersEveryPartInTheThemesColours)
     SimMac mac;
     ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "off"}).status, 0);
     GuiApp app;
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run: other platforms drop the glows";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run, as the window runs";
     ZorFont::registerFrom(QStringLiteral(ZORVEK_SOURCE_DIR "/Resources/Fonts"));
 
     const QString theme = QString::fromLatin1(GetParam());

@@ -1,4 +1,4 @@
-// The main window rendered under Xvfb with Mesa on the default simulated Mac,
+// The main window rendered under Xvfb on the default simulated Mac,
 // page by page, into ZORVEK_SHELL_OUT; a few pixels are checked, the pictures are
 // for the eye.
 #include "ShellScene.h"
@@ -59,7 +59,7 @@ TEST(ShellRender, EveryPageOfTheWindow)
     ShellScene s(QByteArray(), false, [](SimMac &mac) {
         ASSERT_EQ(mac.tool("defaults", {"write", "dev.zorvek.mac", "animations", "off"}).status, 0);
     });
-    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run: other platforms drop the glows";
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run, as the window runs";
     ZorFont::registerFrom(QStringLiteral(ZORVEK_SOURCE_DIR "/Resources/Fonts"));
     Shots shots(s);
     const QColor accent = Theme::role(Palette::accent);
