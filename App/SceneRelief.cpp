@@ -18,6 +18,12 @@ SceneRelief::SceneRelief(SceneEngine &engines, AppModel *model, MainWindowScene 
     connect(&m_rest, &QTimer::timeout, this, &SceneRelief::rested);
     connect(model, &AppModel::pageChanged, &m_rest, qOverload<>(&QTimer::start));
     connect(model, &AppModel::zorOpenChanged, &m_rest, qOverload<>(&QTimer::start));
+    m_trim.setInterval(kTrimMs);
+    connect(&m_trim, &QTimer::timeout, this, [this] {
+        if (m_window.window())
+            MemoryRelief::giveBack();
+    });
+    m_trim.start();
 }
 
 void SceneRelief::rested()
