@@ -71,19 +71,35 @@ ShellResult launchError(const QString &path, int error)
     return r;
 }
 
+bool exited(pid_t pid)
+{
+    siginfo_t info{};
+    return ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
 // Reads both pipes until both are closed, so neither can block the other.
-void drain(int outFd, int errFd, QByteArray &out, QByteArray &err)
+// A process forked elsewhere in this program, or one the child left running,
+// can hold copies of the pipes: once the child itself has ended, what it wrote
+// is read and the pipes are left.
+void drain(pid_t pid, int outFd, int errFd, QByteArray &out, QByteArray &err)
 {
     std::array<pollfd, 2> fds{pollfd{outFd, POLLIN, 0}, pollfd{errFd, POLLIN, 0}};
     std::array<QByteArray *, 2> sinks{&out, &err};
     char buffer[16384];
     int open = 2;
+    bool ended = false;
     while (open > 0) {
-        const int n = ::poll(fds.data(), fds.size(), -1);
+        const int n = ::poll(fds.data(), fds.size(), ended ? 0 : 50);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             break;
+        }
+        if (n == 0) {
+            if (ended)
+                break; // the child is gone and the pipes are empty
+            ended = exited(pid);
+            continue;
         }
         for (size_t i = 0; i < fds.size(); ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
@@ -138,7 +154,7 @@ ShellResult run(const QString &path, const QStringList &args)
         return launchError(path, rc);
 
     QByteArray out, err;
-    drain(outRead.get(), errRead.get(), out, err);
+    drain(pid, outRead.get(), errRead.get(), out, err);
 
     int wstatus = 0;
     while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {

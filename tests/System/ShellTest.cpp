@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 TEST(Shell, MissingProgramGivesStatusMinusOne)
 {
     const ShellResult r = Shell::run("/no/such/program", {"x"});
@@ -41,6 +43,19 @@ TEST(Shell, FloodingOnePipeNeverBlocks)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err.size(), 1048576);
     EXPECT_EQ(r.out.size(), 262144);
+}
+
+TEST(Shell, ReturnsWhenTheChildEndsThoughAnotherProcessHoldsItsPipes)
+{
+    SimMac mac;
+    // The background sleep keeps copies of both pipes open after the shell has ended.
+    const ShellResult r = Shell::run("/bin/sh", {"-c", "sleep 60 & echo $!; echo gone >&2"});
+    const pid_t holder = pid_t(r.out.toInt());
+    ASSERT_GT(holder, 0);
+    EXPECT_EQ(::kill(holder, 0), 0) << "run waited for the process holding the pipes";
+    ::kill(holder, SIGKILL);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err.toStdString(), "gone");
 }
 
 TEST(Shell, SimulatedMacNeverRunsThisMachinesTools)
