@@ -13,20 +13,25 @@ Item {
     implicitWidth: holder.childrenRect.width + 2 * h
     implicitHeight: holder.childrenRect.height + 2 * v
 
-    Rectangle {
+    // Around the face and the content: the pointer over either lights the border.
+    HoverArea {
+        id: hover
         anchors.fill: parent
-        radius: 14
-        gradient: CardGradient {}
-        border.width: 1
-        border.color: root.hovered ? Theme.borderHover : Theme.border
-        Behavior on border.color { ColorAnimation { duration: 180; easing: Motion.easeOut } }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 14
+            gradient: CardGradient {}
+            border.width: 1
+            border.color: root.hovered ? Theme.borderHover : Theme.border
+            Behavior on border.color { ColorAnimation { duration: 180; easing: Motion.easeOut } }
+        }
+        Item {
+            id: holder
+            x: root.h
+            y: root.v
+            width: Math.max(0, root.width - 2 * root.h)
+            height: Math.max(0, root.height - 2 * root.v)
+        }
     }
-    Item {
-        id: holder
-        x: root.h
-        y: root.v
-        width: Math.max(0, root.width - 2 * root.h)
-        height: Math.max(0, root.height - 2 * root.v)
-    }
-    HoverHandler { id: hover }
 }

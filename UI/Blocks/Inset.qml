@@ -13,20 +13,24 @@ Item {
     implicitWidth: holder.childrenRect.width + 2 * h
     implicitHeight: holder.childrenRect.height + 2 * v
 
-    Rectangle {
+    HoverArea {
+        id: hover
         anchors.fill: parent
-        radius: 10
-        color: root.hovered ? Theme.insetHover : Theme.inset
-        border.width: 1
-        border.color: Theme.alpha(Theme.border, 0.7)
-        Behavior on color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: root.hovered ? Theme.insetHover : Theme.inset
+            border.width: 1
+            border.color: Theme.alpha(Theme.border, 0.7)
+            Behavior on color { ColorAnimation { duration: 150; easing: Motion.easeOut } }
+        }
+        Item {
+            id: holder
+            x: root.h
+            y: (root.height - height) / 2
+            width: Math.max(0, root.width - 2 * root.h)
+            height: childrenRect.height
+        }
     }
-    Item {
-        id: holder
-        x: root.h
-        y: (root.height - height) / 2
-        width: Math.max(0, root.width - 2 * root.h)
-        height: childrenRect.height
-    }
-    HoverHandler { id: hover }
 }

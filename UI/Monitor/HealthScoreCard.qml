@@ -31,8 +31,9 @@ Card {
                 objectName: "scoreInfo"
                 symbol: "info.circle"
                 color: Theme.textMuted
-                HoverHandler {
+                HoverArea {
                     id: infoHover
+                    anchors.fill: parent
                 }
                 ZorToolTip {
                     objectName: "scoreInfoTip"

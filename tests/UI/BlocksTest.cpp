@@ -137,9 +137,9 @@ TEST(Blocks, CardBorderFollowsTheThemeAndThePointer)
     Theme::apply(QStringLiteral("extreme"));
     QmlScene scene(R"(
         Row {
-            property color rest: a.children[0].border.color
-            property color pointed: b.children[0].border.color
-            property real radius: a.children[0].radius
+            property color rest: a.children[0].children[0].border.color
+            property color pointed: b.children[0].children[0].border.color
+            property real radius: a.children[0].children[0].radius
             Card { id: a; width: 100; height: 60 }
             Card { id: b; width: 100; height: 60; hovered: true }
         })");
