@@ -358,6 +358,17 @@ TEST(MonitorPage, DesktopHasNoLowPowerModeAndHealthLinkOpensTheHealthPage)
     EXPECT_EQ(page.text("healthCard", "verdict"), "Checking");
     EXPECT_EQ(page.text("healthCard", "summary"), "Running checks…");
     EXPECT_EQ(page.text("healthCard", "attention"), "The checks are still running");
+    // The score's note shows while the pointer is over its sign (once the page has
+    // risen into place).
+    QmlScene::wait(800);
+    QQuickItem *info = page.item("scoreInfo");
+    QObject *tip = page.scene->find("scoreInfoTip");
+    ASSERT_TRUE(info && tip);
+    const QPoint sign = info->mapToScene(QPointF(info->width() / 2, info->height() / 2)).toPoint();
+    QTest::mouseMove(&page.scene->window(), sign);
+    EXPECT_TRUE(StoreWorld::waitFor([&] { return tip->property("visible").toBool(); }));
+    QTest::mouseMove(&page.scene->window(), sign + QPoint(0, 60));
+    EXPECT_TRUE(StoreWorld::waitFor([&] { return !tip->property("visible").toBool(); }));
     page.click("openHealth");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().page() == Page(Page::health); }));
     page.click("openTweaks");
