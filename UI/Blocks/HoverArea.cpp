@@ -27,7 +27,7 @@ void HoverArea::hoverLeaveEvent(QHoverEvent *event)
 
 void HoverArea::itemChange(ItemChange change, const ItemChangeData &data)
 {
-    if ((change == ItemVisibleHasChanged && !data.boolValue) || (change == ItemEnabledHasChanged && !data.boolValue))
+    if ((change == ItemVisibleHasChanged || change == ItemEnabledHasChanged) && !data.boolValue)
         setHovered(false);
     QQuickItem::itemChange(change, data);
 }
