@@ -12,6 +12,7 @@
 
 #include "SceneRenderer.h"
 
+#include "Platform/SessionBus.h"
 #include "Platform/SystemRoot.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
 
+    // Before anything reaches D-Bus, and for every child too.
+    SessionBus::settle();
     // Child processes act on the same (simulated) Mac as the program.
     SystemRoot::exportToEnvironment();
 

@@ -2,8 +2,12 @@
 
 #include "AppViews.h"
 
+#include "Platform/SessionBus.h"
+
 OffscreenSession::OffscreenSession(int &argc, char **argv)
 {
+    // A bus started on the private display would end with it and take the process along.
+    SessionBus::settle();
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         m_display = VirtualDisplay::start();
         if (m_display)

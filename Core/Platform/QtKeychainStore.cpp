@@ -1,5 +1,7 @@
 #include "Platform/QtKeychainStore.h"
 
+#include "Platform/SessionBus.h"
+
 #include <qt6keychain/keychain.h>
 
 #include <QMetaObject>
@@ -31,6 +33,9 @@ void QtKeychainStore::runJob(const std::function<void(QObject *, std::function<v
 
 std::optional<QByteArray> QtKeychainStore::read(const QString &service, const QString &account)
 {
+    // Without a session bus there is no Secret Service to ask.
+    if (!SessionBus::available())
+        return std::nullopt;
     std::optional<QByteArray> result;
     runJob([&](QObject *context, std::function<void()> done) {
         auto *job = new QKeychain::ReadPasswordJob(service, context);
@@ -50,6 +55,8 @@ bool QtKeychainStore::write(const QString &service, const QString &account, cons
                             const QByteArray &secret)
 {
     // QtKeychain names the item itself; the label is not settable through it.
+    if (!SessionBus::available())
+        return false;
     bool ok = false;
     runJob([&](QObject *context, std::function<void()> done) {
         auto *job = new QKeychain::WritePasswordJob(service, context);
@@ -67,6 +74,8 @@ bool QtKeychainStore::write(const QString &service, const QString &account, cons
 
 bool QtKeychainStore::remove(const QString &service, const QString &account)
 {
+    if (!SessionBus::available())
+        return false;
     bool ok = false;
     runJob([&](QObject *context, std::function<void()> done) {
         auto *job = new QKeychain::DeletePasswordJob(service, context);

@@ -2,6 +2,7 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/MacSimState.h"
+#include "Platform/SessionBus.h"
 #include "Platform/Spotlight.h"
 #include "Platform/SystemRoot.h"
 
@@ -282,6 +283,8 @@ bool revealFile(const QString &path)
         return true;
     }
     const QFileInfo item(path);
+    if (!SessionBus::available())
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(item.absolutePath()));
     const QUrl url = QUrl::fromLocalFile(item.absoluteFilePath());
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),

@@ -1,6 +1,8 @@
 // The user defaults a Mac in use already holds: a Dock with pinned apps and a hot
 // corner, a few global settings, and the system's update preferences. The tweaks
 // then meet stored values of every type, not only missing keys.
+// The program's own preferences point the maker's services at a closed loopback
+// port: a simulated Mac is offline from the maker, and tests serve their own.
 #include "MacSim.h"
 
 #include "Platform/Plist.h"
@@ -66,6 +68,13 @@ void layout(const InitContext &ctx)
           QVariantMap{{"FXPreferredViewStyle", "icnv"}, {"ShowStatusBar", false}});
     write(prefs + QStringLiteral("com.apple.WindowManager.plist"),
           QVariantMap{{"GloballyEnabled", false}, {"HideDesktop", false}});
+    const QString offline = QStringLiteral("http://127.0.0.1:9");
+    write(prefs + QStringLiteral("dev.zorvek.mac.plist"),
+          QVariantMap{{"updateFeed", offline + "/mac/"},
+                      {"accountServer", offline},
+                      {"accountPage", offline + "/account"},
+                      {"website", offline},
+                      {"ai.sharedURL", offline}});
 
     const QString system = ctx.root + QStringLiteral("/Library/Preferences/");
     write(system + QStringLiteral("com.apple.SoftwareUpdate.plist"),

@@ -67,7 +67,7 @@ TEST(SettingsScene, SignsInChecksForUpdatesAndSwitchesTheLook)
 
     ASSERT_TRUE(s.click("accountCard/manageAccount"));
     EXPECT_EQ(s.world.mac.state("opened").value("opened").toArray().last().toObject().value("target"),
-              "https://zorvek.dev/account");
+              "http://127.0.0.1:9/account") << "a simulated Mac keeps the maker's pages on loopback";
 
     ASSERT_TRUE(s.click("accountCard/signOut"));
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("accountCard/signIn") != nullptr; }));
@@ -114,7 +114,7 @@ TEST(SettingsScene, SignsInChecksForUpdatesAndSwitchesTheLook)
     const QJsonArray opens = s.world.mac.state("opened").value("opened").toArray();
     ASSERT_GE(opens.size(), 2);
     EXPECT_EQ(opens[opens.size() - 2].toObject().value("kind"), "file");
-    EXPECT_EQ(opens.last().toObject().value("target"), "https://zorvek.dev");
+    EXPECT_EQ(opens.last().toObject().value("target"), "http://127.0.0.1:9");
 
     // A theme chip stores the theme and rebuilds the page with it chosen.
     EXPECT_TRUE(s.item("lookCard/theme-dark")->property("selected").toBool());
