@@ -1,6 +1,7 @@
 #include "ItemPath.h"
 
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace {
 
@@ -46,6 +47,9 @@ void ItemPath::click(QQuickWindow &window, QQuickItem *target)
         }
     }
     QTest::qWait(10);
+    // Rows just added sit where their list lays them out only once the window has
+    // polished them; before that a click lands on whichever row lies on top.
+    QQuickTest::qWaitForPolish(&window);
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }

@@ -12,11 +12,26 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 namespace {
 
 QString stateFile(const QString &root, const QString &name)
 {
     return root + QStringLiteral("/var/macsim/") + name + QStringLiteral(".json");
+}
+
+// Ends every process running an executable inside the simulated Mac (its
+// applications, opened by a test or by the code under test), so none outlives it.
+void endProcessesOf(const QString &root)
+{
+    const QString inside = root + QLatin1Char('/');
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (number && QFile::symLinkTarget(QStringLiteral("/proc/") + entry + QStringLiteral("/exe")).startsWith(inside))
+            kill(pid, SIGKILL);
+    }
 }
 
 } // namespace
@@ -47,6 +62,7 @@ SimMac::SimMac(const QString &machine)
 
 SimMac::~SimMac()
 {
+    endProcessesOf(m_root);
     qputenv("HOME", m_oldHome);
     qunsetenv("ZORVEK_SYSTEM_ROOT");
     qunsetenv("ZORVEK_DATA_DIR");
