@@ -45,7 +45,8 @@ extern char **environ;
 
 namespace {
 
-// What the server sends to every request.
+// What the server sends to every request. Its length is never announced: the
+// body ends when the connection closes, so that only counting can stop it.
 struct Script
 {
     QByteArray contentType;
@@ -164,8 +165,7 @@ private:
             request.append(buffer, n);
         }
         const Script &s = m_script;
-        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + s.contentType + "\r\nContent-Length: "
-                                + QByteArray::number(s.size) + "\r\nConnection: close\r\n\r\n";
+        const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: " + s.contentType + "\r\nConnection: close\r\n\r\n";
         if (!sendAll(fd, head.constData(), head.size()))
             return;
         qint64 sent = 0;
@@ -366,10 +366,11 @@ BENCHMARK_CAPTURE(measure, signin_300MB, QStringLiteral("signin"), hugeText("app
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(measure, feed_400MB, QStringLiteral("feed"), hugeText("application/json", 400 * MB), 200)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-// A trickle never ends by itself: capped at 100 s.
+// A trickle never ends by itself: capped at 100 s (150 s for the stream, whose
+// keyed provider and then the shared service are each given their time-out).
 BENCHMARK_CAPTURE(measure, ask_trickle, QStringLiteral("ask-trickle"), trickle("application/json"), 100)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(measure, stream_trickle, QStringLiteral("stream-trickle"), trickle("text/event-stream"), 100)
+BENCHMARK_CAPTURE(measure, stream_trickle, QStringLiteral("stream-trickle"), trickle("text/event-stream"), 150)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(measure, signin_trickle, QStringLiteral("signin-trickle"), trickle("application/json"), 100)
     ->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

@@ -176,6 +176,8 @@ AISession::Response AISession::run(const QString &address, const Headers &header
     std::unique_ptr<QNetworkReply> reply(body ? m_manager->post(request, upload.get()) : m_manager->get(request));
     // The time-out is the whole request's: a trickle of bytes does not extend it.
     auto *bound = new BoundedReply(reply.get(), m_timeout, stream ? std::max(limit, streamLimit) : limit);
+    if (!stream)
+        bound->collect(limit);
     bool gaveUp = false;
     QTimer poll;
     poll.setInterval(kCancelPoll);

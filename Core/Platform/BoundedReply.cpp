@@ -3,6 +3,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <algorithm>
+
 BoundedReply::BoundedReply(QNetworkReply *reply, std::chrono::milliseconds deadline, qint64 limit)
     : QObject(reply)
     , m_reply(reply)
@@ -18,6 +20,9 @@ BoundedReply::BoundedReply(QNetworkReply *reply, std::chrono::milliseconds deadl
         m_reply->abort();
     });
     connect(m_reply, &QNetworkReply::finished, &m_timer, &QTimer::stop);
+    // The network thread reads no further ahead than this, however fast the server
+    // sends: what is not taken in yet stays with the server.
+    m_reply->setReadBufferSize(std::min<qint64>(m_limit + 1, kReadAhead));
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &BoundedReply::announced);
     if (!m_reply->isFinished())
         m_timer.start(m_deadline);
@@ -31,6 +36,7 @@ void BoundedReply::collect(qint64 limit)
     if (limit >= 0)
         m_limit = limit;
     m_collecting = true;
+    announced();
     connect(m_reply, &QIODevice::readyRead, this, &BoundedReply::take);
     take();
 }

@@ -33,6 +33,9 @@ public:
     qint64 limit() const { return m_limit; }
     std::chrono::milliseconds deadline() const { return m_deadline; }
 
+    // How far ahead of the reader the network is read at most.
+    static constexpr qint64 kReadAhead = 1 << 20;
+
 private:
     void take();
     void announced();
