@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QSet>
 #include <QTextBoundaryFinder>
 #include <QThread>
 
@@ -119,6 +118,14 @@ bool inPlace(const QString &path)
         if (QDir::cleanPath(path).startsWith(p.folder() + QLatin1Char('/')) && FolderListing::within(p.base, path))
             return true;
     return false;
+}
+
+// Whether `path` lies in the user's Library, reached through no link from the
+// home folder.
+bool inLibrary(const QString &path)
+{
+    const QString home = SystemRoot::home();
+    return FolderListing::within(home + QStringLiteral("/Library"), path) && FolderListing::within(home, path);
 }
 
 // The identifiers of the installed applications, lower-cased: what begins with
@@ -283,31 +290,26 @@ void uninstall(const InstalledApp &app, const QList<Leftover> &leftovers, const 
         QThread::msleep(quitWaitMs);
 
     Outcome outcome;
-    QStringList items;
+    // Each item with whether it is a leftover (of the user's Library) or the bundle.
+    QList<std::pair<QString, bool>> items;
     struct stat st;
     if (::lstat(QFile::encodeName(app.url).constData(), &st) == 0)
-        items << app.url;
+        items.append({app.url, false});
     else
         outcome.gone << app.url;
-    QSet<QString> leftoverItems;
-    for (const Leftover &l : leftovers) {
-        items << l.url;
-        leftoverItems.insert(l.url);
-    }
-    const QString home = SystemRoot::home();
+    for (const Leftover &l : leftovers)
+        items.append({l.url, true});
     QList<std::pair<QString, QString>> failures;
-    for (const QString &item : items) {
-        // Checked again right before the move: a folder on the way may have become
-        // a link to another place since the search.
-        const bool inside = leftoverItems.contains(item)
-                                ? FolderListing::within(home + QStringLiteral("/Library"), item)
-                                      && FolderListing::within(home, item)
-                                : inPlace(item);
-        QString why;
-        if (!inside) {
+    for (const auto &[item, leftover] : items) {
+        // Told right before the move: a folder on the item's way may have become a
+        // link to another place since it was found.
+        if (!(leftover ? inLibrary(item) : inPlace(item))) {
             outcome.failed << item;
             failures.append({item, QStringLiteral("it is no longer inside the folder it was found in")});
-        } else if (Workspace::trashItem(item, &why)) {
+            continue;
+        }
+        QString why;
+        if (Workspace::trashItem(item, &why)) {
             outcome.moved << item;
         } else {
             outcome.failed << item;
