@@ -1,6 +1,7 @@
 #include "System/BackupStore.h"
 
 #include "Platform/FileLock.h"
+#include "Platform/RegularFile.h"
 #include "System/AtomicFile.h"
 #include "System/JsonRead.h"
 #include "System/Paths.h"
@@ -53,11 +54,11 @@ std::optional<QMap<QString, BackupStore::States>> BackupStore::decode(const QByt
 // it holds the other processes' changes too). Call with both locks held.
 void BackupStore::refresh()
 {
-    QFile f(m_file);
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(m_file, Paths::kStoreLimit);
+    if (file.noFile())
         return;
-    auto decoded = decode(f.readAll());
-    f.close();
+    // A file too large has no bytes, and does not decode.
+    auto decoded = decode(file.bytes);
     if (decoded) {
         m_entries = std::move(*decoded);
         return;

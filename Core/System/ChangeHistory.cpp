@@ -1,6 +1,7 @@
 #include "System/ChangeHistory.h"
 
 #include "Platform/FileLock.h"
+#include "Platform/RegularFile.h"
 #include "System/AtomicFile.h"
 #include "System/Paths.h"
 
@@ -50,10 +51,11 @@ std::optional<QList<ChangeEntry>> ChangeHistory::decode(const QByteArray &bytes)
 
 ChangeHistory::Disk ChangeHistory::readDisk(QList<ChangeEntry> &out) const
 {
-    QFile f(m_file);
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(m_file, Paths::kStoreLimit);
+    if (file.noFile())
         return Disk::Missing;
-    auto decoded = decode(f.readAll());
+    // A file too large has no bytes, and does not decode.
+    auto decoded = decode(file.bytes);
     if (!decoded)
         return Disk::Corrupt;
     out = std::move(*decoded);

@@ -3,9 +3,10 @@
 #include "CategoryInfo.h"
 #include "ProfileFile.h"
 
+#include "Platform/RegularFile.h"
+#include "System/Paths.h"
 #include "System/SerialQueue.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -372,9 +373,9 @@ void TweakStore::exportProfileTo(const QString &path)
 
 void TweakStore::importProfileFrom(const QString &path)
 {
-    QFile file(path);
-    const std::optional<ProfileFile> profile =
-        file.open(QIODevice::ReadOnly) ? ProfileFile::decode(file.readAll()) : std::nullopt;
+    // Chosen by the user: anything that is not a regular file of a profile's size is none.
+    const RegularFile::Contents file = RegularFile::read(path, Paths::kStoreLimit);
+    const std::optional<ProfileFile> profile = file ? ProfileFile::decode(file.bytes) : std::nullopt;
     if (!profile) {
         emit toastMade(Toast::error(QStringLiteral("That file is not a Zorvek profile.")));
         return;
