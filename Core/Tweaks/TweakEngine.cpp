@@ -168,10 +168,12 @@ TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QStri
     Results results;
     QMap<QString, States> before;
     QSet<QString> fresh;
-    QMap<QString, QList<QList<Command>>> planned;
+    // By position in the batch: the commands of each tweak whose commands were worked out.
+    QList<std::optional<QList<QList<Command>>>> planned(tweaks.size());
 
     // Capture, save the states before the first change, and work out the commands.
-    for (const TweakPtr &t : tweaks) {
+    for (qsizetype n = 0; n < tweaks.size(); ++n) {
+        const TweakPtr &t = tweaks[n];
         const States states = capture(*t);
         before.insert(t->id(), states);
         if (const std::optional<QString> kept = lostStates(*t)) {
@@ -205,7 +207,7 @@ TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QStri
                 fresh.insert(t->id());
         }
         try {
-            planned.insert(t->id(), plan(*t));
+            planned[n] = plan(*t);
         } catch (const ZorError &e) {
             results.insert(t->id(), e.description());
         }
@@ -213,9 +215,9 @@ TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QStri
 
     // One administrator step for the whole batch.
     QList<Command> adminCommands;
-    for (const TweakPtr &t : tweaks)
-        for (const QList<Command> &commands : planned.value(t->id()))
-            for (const Command &c : commands)
+    for (const auto &commands : std::as_const(planned))
+        for (const QList<Command> &action : commands.value_or(QList<QList<Command>>()))
+            for (const Command &c : action)
                 if (c.admin)
                     adminCommands << c;
     std::optional<QString> adminError;
@@ -231,15 +233,16 @@ TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QStri
     // that what changed is on record as soon as its part of the batch is done.
     // Restarts are collected for the end.
     QList<Command> restarts;
-    for (const TweakPtr &t : tweaks) {
-        const auto commands = planned.constFind(t->id());
+    for (qsizetype n = 0; n < tweaks.size(); ++n) {
+        const TweakPtr &t = tweaks[n];
+        const auto &commands = planned[n];
         // The failures of commands that ignore them, by action, for the revert check.
         QMap<qsizetype, QString> ignored;
-        if (commands != planned.cend()) {
-            const bool anyAdmin = std::any_of(commands->cbegin(), commands->cend(), hasAdminCommand);
-            if (adminError && anyAdmin)
+        if (commands) {
+            bool failed = adminError && std::any_of(commands->cbegin(), commands->cend(), hasAdminCommand);
+            if (failed)
                 results.insert(t->id(), *adminError);
-            for (qsizetype i = 0; i < commands->size() && !results.contains(t->id()); ++i) {
+            for (qsizetype i = 0; i < commands->size() && !failed; ++i) {
                 for (const Command &c : commands->at(i)) {
                     if (c.admin)
                         continue;
@@ -253,6 +256,7 @@ TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QStri
                         continue;
                     if (!c.ignoreFailure) {
                         results.insert(t->id(), commandError(c, r));
+                        failed = true;
                         break;
                     }
                     if (!ignored.contains(i))
@@ -260,7 +264,7 @@ TweakEngine::Results TweakEngine::run(const QList<TweakPtr> &tweaks, const QStri
                 }
             }
         }
-        record(*t, kind, before[t->id()], commands != planned.cend(), ignored, fresh.contains(t->id()), results,
+        record(*t, kind, before[t->id()], commands.has_value(), ignored, fresh.contains(t->id()), results,
                unrecorded);
     }
     for (const Command &c : std::as_const(restarts))
