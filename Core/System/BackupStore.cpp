@@ -6,11 +6,15 @@
 #include "System/JsonRead.h"
 #include "System/Paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+
+#include <utility>
 
 BackupStore::BackupStore(const QString &folder)
 {
@@ -63,12 +67,27 @@ void BackupStore::refresh()
         m_entries = std::move(*decoded);
         return;
     }
-    AtomicFile::setAside(m_file);
+    m_setAside << AtomicFile::setAsideNotice(m_file, QStringLiteral("saved settings"));
 }
 
 bool BackupStore::save()
 {
     return AtomicFile::write(m_file, encode(m_entries));
+}
+
+QStringList BackupStore::takeSetAside()
+{
+    QMutexLocker guard(&m_lock);
+    return std::exchange(m_setAside, {});
+}
+
+QString BackupStore::keptCopy() const
+{
+    const QFileInfo file(m_file);
+    // The time stamp in the name sorts the copies by age.
+    const QStringList copies = QDir(file.absolutePath())
+                                   .entryList({file.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files, QDir::Name);
+    return copies.isEmpty() ? QString() : file.absolutePath() + QLatin1Char('/') + copies.last();
 }
 
 bool BackupStore::contains(const QString &tweakId) const

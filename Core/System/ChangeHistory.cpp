@@ -12,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 ChangeHistory::ChangeHistory(const QString &folder)
 {
@@ -20,7 +21,7 @@ ChangeHistory::ChangeHistory(const QString &folder)
     m_lockFile = dir + QStringLiteral("/.history.lock");
     FileLock lock(m_lockFile);
     if (readDisk(m_entries) == Disk::Corrupt) {
-        AtomicFile::setAside(m_file);
+        m_setAside << AtomicFile::setAsideNotice(m_file, QStringLiteral("change history"));
         m_entries.clear();
     }
 }
@@ -71,7 +72,7 @@ bool ChangeHistory::record(const ChangeEntry &entry)
     QList<ChangeEntry> disk;
     const Disk state = readDisk(disk);
     if (state == Disk::Corrupt)
-        AtomicFile::setAside(m_file);
+        m_setAside << AtomicFile::setAsideNotice(m_file, QStringLiteral("change history"));
     if (state == Disk::Valid) {
         QSet<QUuid> diskIds;
         for (const ChangeEntry &e : disk)
@@ -94,6 +95,12 @@ bool ChangeHistory::record(const ChangeEntry &entry)
     while (m_entries.size() > limit)
         m_entries.removeLast();
     return AtomicFile::write(m_file, encode(m_entries));
+}
+
+QStringList ChangeHistory::takeSetAside()
+{
+    QMutexLocker guard(&m_lock);
+    return std::exchange(m_setAside, {});
 }
 
 QList<ChangeEntry> ChangeHistory::entries() const
