@@ -11,6 +11,13 @@ void line(const QString &text)
     std::fflush(stdout);
 }
 
+void note(const QString &text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
 QString printable(const QString &text)
 {
     QString out;

@@ -60,6 +60,13 @@ std::unique_ptr<TweakEngine> loadEngine(QString *error)
     }
 }
 
+// Tells, on standard error, of the stores the engine set aside since the last call.
+void noteSetAside(TweakEngine &engine)
+{
+    for (const QString &text : engine.takeSetAside())
+        Console::note(text);
+}
+
 // Exactly `width` characters: cut, or padded on the right with spaces.
 QString fixedWidth(const QString &text, qsizetype width)
 {
@@ -115,6 +122,8 @@ void print()
     // what they print keeps its order.
     QString loadError;
     const std::unique_ptr<TweakEngine> engine = loadEngine(&loadError);
+    if (engine)
+        noteSetAside(*engine);
     const QList<TweakPtr> tweaks = engine ? engine->tweaks() : QList<TweakPtr>();
     ProfileProbes probes;
     QList<Reading> readings(tweaks.size());
@@ -154,13 +163,22 @@ int change(const QString &id, bool apply)
         Console::line(loadError);
         return 1;
     }
+    noteSetAside(*engine);
     const TweakPtr tweak = engine->find(id);
     if (!tweak) {
         Console::line(QStringLiteral("No tweak '") + id + QStringLiteral("'."));
         return 2;
     }
+    // A tweak for another kind of Mac is neither applied nor reverted: what its
+    // actions would write is another Mac's setting.
+    if (const std::optional<QString> reason = SystemProfile::detect().unfitReason(tweak->def().requires_)) {
+        Console::line(tweak->def().name + QStringLiteral(" is not for this Mac: ") + *reason
+                      + QStringLiteral(" Nothing was changed."));
+        return 1;
+    }
     TweakEngine::Results unrecorded;
     const TweakEngine::Results results = apply ? engine->apply({tweak}, &unrecorded) : engine->revert({tweak}, &unrecorded);
+    noteSetAside(*engine);
     const QList<ChangeEntry> entries = engine->history().entries();
     const std::optional<ChangeEntry> entry = entries.isEmpty() ? std::nullopt : std::optional(entries.first());
     const auto error = results.constFind(id);

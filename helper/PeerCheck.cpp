@@ -6,8 +6,10 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -59,6 +61,17 @@ bool holds(const char *pid, const QByteArray &target)
     return found;
 }
 
+// The namespace of `kind` ("user", "pid") that process `pid` ("self" for this
+// one) runs in, by the device and inode of its /proc entry; nothing when it
+// cannot be read.
+std::optional<std::pair<dev_t, ino_t>> namespaceOf(const QByteArray &pid, const char *kind)
+{
+    struct stat st;
+    if (::stat(("/proc/" + pid + "/ns/" + kind).constData(), &st) != 0)
+        return std::nullopt;
+    return std::pair(st.st_dev, st.st_ino);
+}
+
 } // namespace
 
 PeerCheck::PeerCheck(const HelperSocket &socket)
@@ -106,6 +119,20 @@ QList<pid_t> PeerCheck::holders(quint64 inode)
     return found;
 }
 
+QString PeerCheck::foreignNamespace() const
+{
+    const QByteArray pid = QByteArray::number(m_pid);
+    for (const char *kind : {"user", "pid"}) {
+        const auto own = namespaceOf("self", kind);
+        const auto peer = namespaceOf(pid, kind);
+        if (!own || !peer)
+            return QStringLiteral("the %1 namespace of pid %2 cannot be told").arg(QLatin1String(kind)).arg(m_pid);
+        if (*own != *peer)
+            return QStringLiteral("pid %1 runs in another %2 namespace").arg(m_pid).arg(QLatin1String(kind));
+    }
+    return {};
+}
+
 bool PeerCheck::stillRunning() const
 {
     if (m_pidfd >= 0)
@@ -127,6 +154,10 @@ QString PeerCheck::refusal(uid_t uid, const QString &exe) const
         return QStringLiteral("the connecting process has ended or is unknown");
     if (m_uid != uid)
         return QStringLiteral("pid %1 runs as uid %2").arg(m_pid).arg(m_uid);
+    // Read before the liveness check below, which tells that this pid was still the
+    // peer's while its namespaces were read.
+    if (const QString other = foreignNamespace(); !other.isEmpty())
+        return other;
     const QString running = executableOf(m_pid);
     if (running.isEmpty() || running != exe)
         return QStringLiteral("pid %1 runs %2").arg(m_pid).arg(running);

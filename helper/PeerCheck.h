@@ -11,7 +11,10 @@
 // anything it sends is read. The peer is the process the kernel recorded when the
 // connection was made, held as a pidfd where the kernel has SO_PEERPIDFD, so that
 // its pid cannot pass to another process while it is checked. It passes when it
-// runs as the registered user from the served executable, when it holds the
+// runs as the registered user from the served executable in the daemon's own user
+// and pid namespaces (only then does the sender's pid of each later message name
+// it alone: a process with a user namespace of its own may claim any pid of a pid
+// namespace it made, which the kernel translates for the reader), when it holds the
 // connection's socket and no other process does (a fork of it that has not yet
 // run another program aside), and when nothing has arrived on the connection yet:
 // bytes sent before the process became the served program were written by other
@@ -37,6 +40,9 @@ public:
     static QString executableOf(pid_t pid);
 
 private:
+    // Empty when the peer runs in this process's user and pid namespaces;
+    // otherwise why it does not, or why that cannot be told.
+    QString foreignNamespace() const;
     bool stillRunning() const;
     bool forkOfPeer(pid_t other, const QString &exe) const;
 

@@ -11,8 +11,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace MacSim {
@@ -192,6 +196,56 @@ void logRun(const Context &ctx)
     ::close(fd);
 }
 
+namespace {
+
+// Ends a child's whole process group when this tool ends before the child does,
+// however it ends (the program that ran the tool was killed, and with it the tool):
+// a script the tool runs, and everything the script started, never outlive it. A
+// watcher process waits on a pipe that only this process holds open.
+class GroupWatch
+{
+public:
+    explicit GroupWatch(pid_t group)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        m_watcher = ::fork();
+        if (m_watcher == 0) {
+            ::close(fds[1]);
+            const int null = ::open("/dev/null", O_RDWR);
+            for (int fd = 0; fd <= 2; ++fd)
+                ::dup2(null, fd);
+            char c = 0;
+            while (::read(fds[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::kill(-group, SIGKILL);
+            ::_exit(0);
+        }
+        ::close(fds[0]);
+        m_pipe = fds[1];
+    }
+    ~GroupWatch()
+    {
+        // The child ended by itself: nothing to end.
+        if (m_watcher > 0) {
+            ::kill(m_watcher, SIGKILL);
+            while (::waitpid(m_watcher, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+        if (m_pipe >= 0)
+            ::close(m_pipe);
+    }
+    GroupWatch(const GroupWatch &) = delete;
+    GroupWatch &operator=(const GroupWatch &) = delete;
+
+private:
+    pid_t m_watcher = -1;
+    int m_pipe = -1;
+};
+
+} // namespace
+
 int runProgram(const Context &ctx, const QString &macPath, const QStringList &args, bool asRoot,
                QByteArray *capturedOut, QByteArray *capturedErr)
 {
@@ -208,12 +262,21 @@ int runProgram(const Context &ctx, const QString &macPath, const QStringList &ar
     else if (!capturedOut)
         p.setProcessChannelMode(QProcess::ForwardedOutputChannel);
     p.setInputChannelMode(QProcess::ForwardedInputChannel);
+    // The child runs in a process group of its own, which ends with this tool.
+    const pid_t parent = ::getpid();
+    p.setChildProcessModifier([parent] {
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+    });
     const QString real = macPath.startsWith(QLatin1Char('/')) ? ctx.root + macPath : macPath;
     p.start(real, args);
     if (!p.waitForStarted(-1)) {
         err(QStringLiteral("%1: %2\n").arg(macPath, p.errorString()));
         return 127;
     }
+    const GroupWatch watch(pid_t(p.processId()));
     p.waitForFinished(-1);
     if (capturedOut)
         *capturedOut = p.readAllStandardOutput();

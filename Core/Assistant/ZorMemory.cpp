@@ -1,9 +1,9 @@
 #include "Assistant/ZorMemory.h"
 
+#include "Platform/RegularFile.h"
 #include "System/AtomicFile.h"
 #include "System/Paths.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTextBoundaryFinder>
@@ -23,10 +23,10 @@ QString file()
 
 QStringList facts()
 {
-    QFile f(file());
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents contents = RegularFile::read(file(), Paths::kStoreLimit);
+    if (!contents)
         return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll());
+    const QJsonDocument doc = QJsonDocument::fromJson(contents.bytes);
     if (!doc.isArray())
         return {};
     QStringList out;

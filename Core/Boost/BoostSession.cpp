@@ -2,6 +2,7 @@
 
 #include "Platform/ProcessPriority.h"
 #include "Platform/ProcessStart.h"
+#include "Platform/RegularFile.h"
 #include "Platform/SystemRoot.h"
 #include "Platform/Workspace.h"
 #include "System/AtomicFile.h"
@@ -141,10 +142,10 @@ QString stateFile()
 
 std::optional<State> savedState()
 {
-    QFile f(stateFile());
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(stateFile(), Paths::kStoreLimit);
+    if (!file)
         return std::nullopt;
-    return State::fromJson(QJsonDocument::fromJson(f.readAll()).object());
+    return State::fromJson(QJsonDocument::fromJson(file.bytes).object());
 }
 
 std::optional<Owner> Owner::self()
@@ -162,12 +163,12 @@ bool Owner::running() const
 
 std::optional<Recovery> recover()
 {
-    QFile f(stateFile());
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(stateFile(), Paths::kStoreLimit);
+    if (file.noFile())
         return std::nullopt;
+    // A file too large has no bytes: unreadable as a whole.
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
-    f.close();
+    const QJsonDocument doc = QJsonDocument::fromJson(file.bytes, &error);
     Recovery r;
     if (error.error != QJsonParseError::NoError)
         r.unreadable << QStringLiteral("the whole file");

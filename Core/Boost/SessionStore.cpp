@@ -1,5 +1,6 @@
 #include "Boost/SessionStore.h"
 
+#include "Platform/RegularFile.h"
 #include "System/AtomicFile.h"
 #include "System/Paths.h"
 #include "System/StoredForm.h"
@@ -12,6 +13,9 @@
 #include <cmath>
 
 namespace {
+
+// A report holds a sample every 2 s: a day's session is a few megabytes.
+constexpr qsizetype kReportLimit = 64 << 20;
 
 // The report's file, or nothing when its id is not a UUID.
 std::optional<QString> fileOf(const SessionReport &report)
@@ -57,10 +61,10 @@ QList<SessionReport> all()
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (!name.endsWith(QLatin1String(".json")))
             continue;
-        QFile f(dir.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
+        const RegularFile::Contents file = RegularFile::read(dir.filePath(name), kReportLimit);
+        if (!file)
             continue;
-        if (const auto r = SessionReport::fromJson(QJsonDocument::fromJson(f.readAll()).object()))
+        if (const auto r = SessionReport::fromJson(QJsonDocument::fromJson(file.bytes).object()))
             reports.append(*r);
     }
     std::stable_sort(reports.begin(), reports.end(),

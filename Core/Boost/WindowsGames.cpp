@@ -2,11 +2,11 @@
 
 #include "Platform/AppBundle.h"
 #include "Platform/Plist.h"
+#include "Platform/RegularFile.h"
 #include "Platform/SystemRoot.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -14,6 +14,9 @@
 #include <algorithm>
 
 namespace {
+
+// A bottle's settings file is a few kilobytes of text.
+constexpr qsizetype kConfLimit = 1 << 20;
 
 struct ToolRow
 {
@@ -123,10 +126,10 @@ QString trimmed(QString text, const QString &chars)
 QList<WineBottle::Setting> crossOverSettings(const QString &conf)
 {
     QList<WineBottle::Setting> settings;
-    QFile file(conf);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(conf, kConfLimit);
+    if (!file)
         return settings;
-    const QString text = QString::fromUtf8(file.readAll());
+    const QString text = QString::fromUtf8(file.bytes);
     const QString quotesAndSpaces = QStringLiteral("\" ");
     for (const QString &raw : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QString line = trimmed(raw, QStringLiteral(" \t"));

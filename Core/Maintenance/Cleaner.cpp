@@ -92,9 +92,11 @@ qint64 walk(const QByteArray &folder)
     return sum;
 }
 
-QStringList listing(const QString &folder)
+// The entries of a folder of the home folder, reached through no link: a
+// "Library/Logs" that is a link to another place lists nothing.
+QStringList listing(const QString &home, const QString &relative)
 {
-    return FolderListing::entries(folder);
+    return FolderListing::entriesWithin(home, relative);
 }
 
 QString lastComponent(const QString &path)
@@ -123,7 +125,7 @@ bool keptCache(const QString &path, const QSet<QString> &running)
 QStringList caches(const QString &home, const QSet<QString> &running)
 {
     QStringList kept;
-    for (const QString &p : listing(home + QStringLiteral("/Library/Caches")))
+    for (const QString &p : listing(home, QStringLiteral("Library/Caches")))
         if (!keptCache(p, running))
             kept << p;
     return kept;
@@ -132,7 +134,7 @@ QStringList caches(const QString &home, const QSet<QString> &running)
 QStringList logs(const QString &home)
 {
     QStringList kept;
-    for (const QString &p : listing(home + QStringLiteral("/Library/Logs")))
+    for (const QString &p : listing(home, QStringLiteral("Library/Logs")))
         if (lastComponent(p) != QLatin1String("DiagnosticReports"))
             kept << p;
     return kept;
@@ -140,9 +142,9 @@ QStringList logs(const QString &home)
 
 QStringList xcode(const QString &home)
 {
-    return listing(home + QStringLiteral("/Library/Developer/Xcode/DerivedData"))
-           + listing(home + QStringLiteral("/Library/Developer/Xcode/iOS DeviceSupport"))
-           + listing(home + QStringLiteral("/Library/Developer/CoreSimulator/Caches"));
+    return listing(home, QStringLiteral("Library/Developer/Xcode/DerivedData"))
+           + listing(home, QStringLiteral("Library/Developer/Xcode/iOS DeviceSupport"))
+           + listing(home, QStringLiteral("Library/Developer/CoreSimulator/Caches"));
 }
 
 QStringList installers(const QString &home)
@@ -150,7 +152,7 @@ QStringList installers(const QString &home)
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     const qint64 cutoff = now - kInstallerAgeSeconds;
     QStringList kept;
-    for (const QString &p : listing(home + QStringLiteral("/Downloads"))) {
+    for (const QString &p : listing(home, QStringLiteral("Downloads"))) {
         const QString ext = FolderListing::extension(lastComponent(p)).toLower();
         if (ext != QLatin1String("dmg") && ext != QLatin1String("pkg") && ext != QLatin1String("mpkg"))
             continue;
@@ -182,7 +184,7 @@ QList<CleanCategory> scan()
         else if (c.id == QLatin1String("installers"))
             c.items = installers(home);
         else if (c.id == QLatin1String("shaders"))
-            c.items = listing(home + QStringLiteral("/Library/Application Support/Steam/steamapps/shadercache"));
+            c.items = listing(home, QStringLiteral("Library/Application Support/Steam/steamapps/shadercache"));
     }
     for (CleanCategory &c : categories) {
         c.bytes = 0;
@@ -204,6 +206,7 @@ qint64 size(const QString &path)
 CleanResult clean(const QList<CleanCategory> &categories)
 {
     CleanResult result;
+    const QString home = SystemRoot::home();
     std::optional<QSet<QString>> running; // read once, when a cache category comes
     for (const CleanCategory &c : categories) {
         CategoryOutcome outcome{c.id};
@@ -211,7 +214,9 @@ CleanResult clean(const QList<CleanCategory> &categories)
         if (isCaches && !running)
             running = runningIdentifiers();
         for (const QString &item : c.items) {
-            if (isCaches && keptCache(item, *running)) {
+            // A folder on the item's way that has become a link since the scan
+            // would move something of another place.
+            if ((isCaches && keptCache(item, *running)) || !FolderListing::within(home, item)) {
                 ++outcome.failed;
                 continue;
             }

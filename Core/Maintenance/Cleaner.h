@@ -26,7 +26,8 @@ struct CleanResult
     QList<CategoryOutcome> categories;
 };
 
-// The five categories in their fixed order, each with its items and bytes.
+// The five categories in their fixed order, each with its items and bytes. A
+// listed folder reached through a link (a "Library/Logs" that is one) gives none.
 QList<CleanCategory> scan();
 
 // The disk space a file or folder takes (allocated blocks, not logical length),
@@ -37,7 +38,9 @@ qint64 size(const QString &path);
 // Moves every item of the categories to the Trash, through file operations only.
 // The applications running now are looked at again first: a cache of the
 // "caches" category whose application started after the scan stays where it is
-// and counts as failed, as an item in use does.
+// and counts as failed, as an item in use does. So does an item outside the home
+// folder, or one reached through a link there: links are moved as themselves and
+// never followed out of the home folder.
 CleanResult clean(const QList<CleanCategory> &categories);
 
 } // namespace Cleaner

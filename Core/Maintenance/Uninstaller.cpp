@@ -74,22 +74,97 @@ bool isApp(const QString &path)
     return FolderListing::extension(FolderListing::name(path)) == QLatin1String("app");
 }
 
-// The bundles of one Applications folder: its own, then those one vendor folder down.
-QStringList candidates(const QString &folder)
+// An Applications folder: the folder `relative` of the place `base`.
+struct Place
 {
-    const QStringList entries = FolderListing::entries(folder, false);
+    QString base;
+    QString relative;
+    QString folder() const { return relative.isEmpty() ? base : base + QLatin1Char('/') + relative; }
+};
+
+// /Applications as it stands, and the Applications folder of the home folder,
+// reached through no link there.
+QList<Place> places()
+{
+    return {{SystemRoot::path(QStringLiteral("/Applications")), {}}, {SystemRoot::home(), QStringLiteral("Applications")}};
+}
+
+// The bundles of one Applications folder: its own, then those one vendor folder
+// down. A vendor folder that is a link is not looked into: what it leads to lies
+// in another place.
+QStringList candidates(const Place &place)
+{
+    const QStringList entries = FolderListing::entriesWithin(place.base, place.relative, false);
     QStringList found;
     for (const QString &e : entries)
         if (isApp(e))
             found << e;
     for (const QString &e : entries) {
-        if (!FolderListing::extension(FolderListing::name(e)).isEmpty())
+        const QString vendor = FolderListing::name(e);
+        if (!FolderListing::extension(vendor).isEmpty())
             continue;
-        for (const QString &inner : FolderListing::entries(e))
-            if (isApp(inner))
-                found << inner;
+        const QString inner = place.relative.isEmpty() ? vendor : place.relative + QLatin1Char('/') + vendor;
+        for (const QString &bundle : FolderListing::entriesWithin(place.base, inner))
+            if (isApp(bundle))
+                found << bundle;
     }
     return found;
+}
+
+// Whether `path` lies in one of the Applications folders, reached through no link.
+bool inPlace(const QString &path)
+{
+    for (const Place &p : places())
+        if (QDir::cleanPath(path).startsWith(p.folder() + QLatin1Char('/')) && FolderListing::within(p.base, path))
+            return true;
+    return false;
+}
+
+// Whether `path` lies in the user's Library, reached through no link from the
+// home folder.
+bool inLibrary(const QString &path)
+{
+    const QString home = SystemRoot::home();
+    return FolderListing::within(home + QStringLiteral("/Library"), path) && FolderListing::within(home, path);
+}
+
+// The identifiers of the installed applications, lower-cased: what begins with
+// one of them is that application's.
+QStringList installedIdentifiers()
+{
+    QStringList ids;
+    for (const Place &place : places())
+        for (const QString &bundle : candidates(place))
+            if (const auto id = text(AppBundle::infoOf(bundle), QStringLiteral("CFBundleIdentifier")))
+                ids << fold(*id);
+    ids.removeDuplicates();
+    return ids;
+}
+
+// F equals ID or begins with ID and a dot.
+bool namedAfter(const QString &f, const QString &id)
+{
+    return f == id || f.startsWith(id + QLatin1Char('.'));
+}
+
+// Whether the entry, lower-cased as `f`, is another application's: it is named
+// after an identifier other than `own` that is longer than what `own` claims of
+// it ("com.example.app.helper.plist" is com.example.app.helper's, not
+// com.example.app's).
+bool anothersItem(const QString &f, const QString &own, const QStringList &installed)
+{
+    const qsizetype claimed = !own.isEmpty() && namedAfter(f, own) ? own.size() : 0;
+    for (const QString &id : installed)
+        if (id != own && id.size() > claimed && namedAfter(f, id))
+            return true;
+    return false;
+}
+
+// The identifier test only holds for an identifier of at least two parts:
+// "plist" would match every "*.plist".
+bool identifierTestApplies(const QString &id)
+{
+    return graphemes(id) > 4 && id.split(QLatin1Char('.'), Qt::SkipEmptyParts).size() >= 2;
 }
 
 QList<uint> sortKey(const QString &name)
@@ -136,9 +211,8 @@ const QList<LeftoverFolder> &leftoverFolders()
 QList<InstalledApp> apps()
 {
     QList<InstalledApp> found;
-    for (const QString &folder : {SystemRoot::path(QStringLiteral("/Applications")),
-                                  SystemRoot::homePath(QStringLiteral("Applications"))}) {
-        for (const QString &bundle : candidates(folder)) {
+    for (const Place &place : places()) {
+        for (const QString &bundle : candidates(place)) {
             const InstalledApp app = appAt(bundle);
             if (app.bundleID && skippedIdentifier(*app.bundleID))
                 continue;
@@ -162,6 +236,9 @@ bool isProtected(const QString &fileName)
     const QString f = fold(fileName);
     if (f.startsWith(QLatin1String("com.apple.")) || f.contains(QLatin1String(".com.apple.")))
         return true;
+    // The global domain's preferences (and their managed copy).
+    if (f.startsWith(QLatin1String(".globalpreferences")))
+        return true;
     return f == QLatin1String("zorvek") || f == kOwnIdentifier || f.startsWith(kOwnIdentifier + QLatin1Char('.'))
            || f.endsWith(QLatin1Char('.') + kOwnIdentifier);
 }
@@ -171,8 +248,7 @@ bool matches(const QString &fileName, const std::optional<QString> &bundleID, co
     const QString f = fold(fileName);
     if (bundleID) {
         const QString id = fold(*bundleID);
-        if (graphemes(id) > 4
-            && (f == id || f.startsWith(id + QLatin1Char('.')) || f.endsWith(QLatin1Char('.') + id)))
+        if (identifierTestApplies(id) && (namedAfter(f, id) || f.endsWith(QLatin1Char('.') + id)))
             return true;
     }
     const QString n = fold(name);
@@ -182,12 +258,18 @@ bool matches(const QString &fileName, const std::optional<QString> &bundleID, co
 QList<Leftover> leftovers(const InstalledApp &app)
 {
     QList<Leftover> found;
-    const QString library = SystemRoot::homePath(QStringLiteral("Library"));
+    const QString home = SystemRoot::home();
+    const QString own = app.bundleID ? fold(*app.bundleID) : QString();
+    std::optional<QStringList> installed; // listed once, at the first match
     for (const LeftoverFolder &row : leftoverFolders()) {
-        const QString folder = library + QLatin1Char('/') + QString::fromUtf8(row.folder);
-        for (const QString &entry : FolderListing::entries(folder)) {
+        const QString folder = QStringLiteral("Library/") + QString::fromUtf8(row.folder);
+        for (const QString &entry : FolderListing::entriesWithin(home, folder)) {
             const QString fileName = FolderListing::name(entry);
             if (isProtected(fileName) || !matches(fileName, app.bundleID, app.name, row.byName))
+                continue;
+            if (!installed)
+                installed = installedIdentifiers();
+            if (anothersItem(fold(fileName), own, *installed))
                 continue;
             found.append({entry, QString::fromUtf8(row.kind), Cleaner::size(entry)});
         }
@@ -208,16 +290,24 @@ void uninstall(const InstalledApp &app, const QList<Leftover> &leftovers, const 
         QThread::msleep(quitWaitMs);
 
     Outcome outcome;
-    QStringList items;
+    // Each item with whether it is a leftover (of the user's Library) or the bundle.
+    QList<std::pair<QString, bool>> items;
     struct stat st;
     if (::lstat(QFile::encodeName(app.url).constData(), &st) == 0)
-        items << app.url;
+        items.append({app.url, false});
     else
         outcome.gone << app.url;
     for (const Leftover &l : leftovers)
-        items << l.url;
+        items.append({l.url, true});
     QList<std::pair<QString, QString>> failures;
-    for (const QString &item : items) {
+    for (const auto &[item, leftover] : items) {
+        // Told right before the move: a folder on the item's way may have become a
+        // link to another place since it was found.
+        if (!(leftover ? inLibrary(item) : inPlace(item))) {
+            outcome.failed << item;
+            failures.append({item, QStringLiteral("it is no longer inside the folder it was found in")});
+            continue;
+        }
         QString why;
         if (Workspace::trashItem(item, &why)) {
             outcome.moved << item;

@@ -39,22 +39,29 @@ struct Outcome
 using Completion = std::function<void(const Outcome &)>;
 
 // The installed applications, sorted by name (lower-cased, in code-point order;
-// equal names keep their discovery order), every size absent. Blocking.
+// equal names keep their discovery order), every size absent. A vendor folder, or
+// the user's Applications folder, that is a link is not looked into. Blocking.
 QList<InstalledApp> apps();
 
 // The application's leftovers in the user's Library, each measured, in folder
-// order. Links are listed as themselves: never followed. Blocking.
+// order. Links are listed as themselves: never followed, nor is a Library folder
+// that is a link looked into. The identifier test needs an identifier of two
+// parts at least, and an item named after another installed application's
+// identifier (equal to it, or it and a dot first) is that application's, unless
+// this one's identifier claims more of the name. Blocking.
 QList<Leftover> leftovers(const InstalledApp &app);
 
 // Asks a running copy of the application to quit and, when one ran, waits
 // `quitWaitMs` on this thread; then moves the bundle and the leftovers to the
 // Trash, each on its own, so that one that cannot move keeps none of the others
-// back. The completion runs later on the main thread, once.
+// back. An item that no longer lies where it was found (a folder on its way has
+// become a link) is not moved and fails. The completion runs later on the main
+// thread, once.
 void uninstall(const InstalledApp &app, const QList<Leftover> &leftovers, const Completion &completion,
                int quitWaitMs = 1000);
 
-// Whether a file name in the Library belongs to Apple or to this program, so that
-// it is never offered as a leftover.
+// Whether a file name in the Library belongs to Apple, to the global preferences
+// domain or to this program, so that it is never offered as a leftover.
 bool isProtected(const QString &fileName);
 
 // The identifier and name rules for one Library entry (see leftovers()).

@@ -3,6 +3,7 @@
 #include "Monitor/ReportFiles.h"
 #include "Monitor/ReportJson.h"
 #include "Monitor/ReportText.h"
+#include "Platform/RegularFile.h"
 #include "Platform/SystemRoot.h"
 
 #include <QHash>
@@ -190,15 +191,14 @@ QList<CrashReport> scan(const QStringList &folders, int days, const QDateTime &n
 {
     const QDateTime cutoff = now.addSecs(-qint64(days) * kDaySeconds);
     QList<CrashReport> reports;
-    QByteArray buffer;
-    buffer.reserve(kReadLimit);
     for (const QString &folder : folders) {
         for (const ReportFiles::Entry &entry : ReportFiles::list(folder, kExtensions)) {
             if (!entry.modified || *entry.modified <= cutoff)
                 continue;
             const QString path = folder + QLatin1Char('/') + entry.name;
-            if (ReportFiles::readHead(path, kReadLimit, buffer))
-                reports.append(parse(path, entry.name, buffer, *entry.modified));
+            // A FIFO or device named like a report is refused without blocking.
+            if (const RegularFile::Contents head = RegularFile::head(path, kReadLimit))
+                reports.append(parse(path, entry.name, head.bytes, *entry.modified));
         }
     }
     std::stable_sort(reports.begin(), reports.end(),

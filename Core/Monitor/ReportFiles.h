@@ -9,8 +9,7 @@
 #include <optional>
 
 // The report folders' files as the reader sees them: names with their
-// modification times, and the first bytes of regular files. Reading never blocks
-// on a special file (a FIFO or device named like a report) and never fails loudly.
+// modification times. Listing never fails loudly.
 namespace ReportFiles {
 
 struct Entry
@@ -27,9 +26,5 @@ QList<Entry> list(const QString &folder, const QStringList &extensions);
 // The text after the name's last dot; empty without one (or for a name whose
 // only dot starts it).
 QStringView extension(QStringView name);
-
-// At most `limit` bytes from the start of `path` into `buffer`; false when the
-// file cannot be opened or is not a regular file.
-bool readHead(const QString &path, qsizetype limit, QByteArray &buffer);
 
 } // namespace ReportFiles

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QSaveFile>
-#include <QFile>
 #include <QTimeZone>
 
 #include <plist/plist.h>
@@ -213,12 +212,14 @@ std::optional<QVariant> parse(const QByteArray &bytes)
     return toVariant(root);
 }
 
-std::optional<QVariant> readFile(const QString &path)
+std::optional<QVariant> readFile(const QString &path, RegularFile::Status *status)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(path, kFileLimit);
+    if (status)
+        *status = file.status;
+    if (!file)
         return std::nullopt;
-    return parse(f.readAll());
+    return parse(file.bytes);
 }
 
 QByteArray toXml(const QVariant &value)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -14,8 +16,13 @@ namespace Plist {
 // Parses XML or binary property-list bytes; nothing when they are not a property list.
 std::optional<QVariant> parse(const QByteArray &bytes);
 
-// Reads a property-list file; nothing when it cannot be read or parsed.
-std::optional<QVariant> readFile(const QString &path);
+// The most bytes of a property-list file that are read; a larger one is not read.
+constexpr qsizetype kFileLimit = 16 << 20;
+
+// Reads a property-list file, a regular file of at most kFileLimit bytes; nothing
+// when it cannot be read or parsed. `status`, when given, tells whether it could
+// be read.
+std::optional<QVariant> readFile(const QString &path, RegularFile::Status *status = nullptr);
 
 QByteArray toXml(const QVariant &value);
 QByteArray toBinary(const QVariant &value);

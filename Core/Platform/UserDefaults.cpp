@@ -87,8 +87,12 @@ bool UserDefaults::update(const QString &key, const QVariant *value)
     const QString path = plistPath(m_domain);
     FileLock lock(lockPathFor(path));
     QVariantMap map;
-    if (const auto current = Plist::readFile(path))
+    RegularFile::Status read = RegularFile::Status::Unopened;
+    if (const auto current = Plist::readFile(path, &read))
         map = current->toMap();
+    // A file there that is too large or failed to read is not replaced with less.
+    if (read == RegularFile::Status::TooLarge || read == RegularFile::Status::Failed)
+        return false;
     if (value)
         map.insert(key, *value);
     else if (!map.contains(key))

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstdio>
@@ -50,6 +51,15 @@ QString setAside(const QString &path)
         target = path + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(n);
     return ::rename(QFile::encodeName(path).constData(), QFile::encodeName(target).constData()) == 0 ? target
                                                                                                    : QString();
+}
+
+QString setAsideNotice(const QString &path, const QString &what)
+{
+    const QString name = QFileInfo(path).fileName();
+    const QString kept = setAside(path);
+    if (kept.isEmpty())
+        return QStringLiteral("Zorvek's %1 (%2) could not be read, and it could not be set aside.").arg(what, name);
+    return QStringLiteral("Zorvek's %1 (%2) could not be read, so it was set aside as %3.").arg(what, name, kept);
 }
 
 } // namespace AtomicFile

@@ -21,4 +21,8 @@ namespace AtomicFile {
 // move failed.
 QString setAside(const QString &path);
 
+// Sets the store aside and says so in one sentence for the user: what the file
+// held (`what`, such as "change history"), and where it was kept.
+QString setAsideNotice(const QString &path, const QString &what);
+
 } // namespace AtomicFile

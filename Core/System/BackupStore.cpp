@@ -1,15 +1,20 @@
 #include "System/BackupStore.h"
 
 #include "Platform/FileLock.h"
+#include "Platform/RegularFile.h"
 #include "System/AtomicFile.h"
 #include "System/JsonRead.h"
 #include "System/Paths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutexLocker>
+
+#include <utility>
 
 BackupStore::BackupStore(const QString &folder)
 {
@@ -53,21 +58,36 @@ std::optional<QMap<QString, BackupStore::States>> BackupStore::decode(const QByt
 // it holds the other processes' changes too). Call with both locks held.
 void BackupStore::refresh()
 {
-    QFile f(m_file);
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(m_file, Paths::kStoreLimit);
+    if (file.noFile())
         return;
-    auto decoded = decode(f.readAll());
-    f.close();
+    // A file too large has no bytes, and does not decode.
+    auto decoded = decode(file.bytes);
     if (decoded) {
         m_entries = std::move(*decoded);
         return;
     }
-    AtomicFile::setAside(m_file);
+    m_setAside << AtomicFile::setAsideNotice(m_file, QStringLiteral("saved settings"));
 }
 
 bool BackupStore::save()
 {
     return AtomicFile::write(m_file, encode(m_entries));
+}
+
+QStringList BackupStore::takeSetAside()
+{
+    QMutexLocker guard(&m_lock);
+    return std::exchange(m_setAside, {});
+}
+
+QString BackupStore::keptCopy() const
+{
+    const QFileInfo file(m_file);
+    // The time stamp in the name sorts the copies by age.
+    const QStringList copies = QDir(file.absolutePath())
+                                   .entryList({file.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files, QDir::Name);
+    return copies.isEmpty() ? QString() : file.absolutePath() + QLatin1Char('/') + copies.last();
 }
 
 bool BackupStore::contains(const QString &tweakId) const

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,13 @@ public:
 
     const QString &file() const { return m_file; }
 
+    // What was set aside since the last call: one sentence per unreadable file,
+    // naming where it was kept, for the user to be told once.
+    QStringList takeSetAside();
+    // The newest copy of an unreadable backup.json that was set aside and is still
+    // in the data folder; empty when there is none.
+    QString keptCopy() const;
+
     static QByteArray encode(const QMap<QString, States> &entries);
     static std::optional<QMap<QString, States>> decode(const QByteArray &bytes);
 
@@ -47,4 +55,5 @@ private:
     QString m_lockFile;
     mutable QMutex m_lock;
     QMap<QString, States> m_entries;
+    QStringList m_setAside;
 };

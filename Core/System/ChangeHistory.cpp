@@ -1,6 +1,7 @@
 #include "System/ChangeHistory.h"
 
 #include "Platform/FileLock.h"
+#include "Platform/RegularFile.h"
 #include "System/AtomicFile.h"
 #include "System/Paths.h"
 
@@ -11,6 +12,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 ChangeHistory::ChangeHistory(const QString &folder)
 {
@@ -19,7 +21,7 @@ ChangeHistory::ChangeHistory(const QString &folder)
     m_lockFile = dir + QStringLiteral("/.history.lock");
     FileLock lock(m_lockFile);
     if (readDisk(m_entries) == Disk::Corrupt) {
-        AtomicFile::setAside(m_file);
+        m_setAside << AtomicFile::setAsideNotice(m_file, QStringLiteral("change history"));
         m_entries.clear();
     }
 }
@@ -50,10 +52,11 @@ std::optional<QList<ChangeEntry>> ChangeHistory::decode(const QByteArray &bytes)
 
 ChangeHistory::Disk ChangeHistory::readDisk(QList<ChangeEntry> &out) const
 {
-    QFile f(m_file);
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(m_file, Paths::kStoreLimit);
+    if (file.noFile())
         return Disk::Missing;
-    auto decoded = decode(f.readAll());
+    // A file too large has no bytes, and does not decode.
+    auto decoded = decode(file.bytes);
     if (!decoded)
         return Disk::Corrupt;
     out = std::move(*decoded);
@@ -69,7 +72,7 @@ bool ChangeHistory::record(const ChangeEntry &entry)
     QList<ChangeEntry> disk;
     const Disk state = readDisk(disk);
     if (state == Disk::Corrupt)
-        AtomicFile::setAside(m_file);
+        m_setAside << AtomicFile::setAsideNotice(m_file, QStringLiteral("change history"));
     if (state == Disk::Valid) {
         QSet<QUuid> diskIds;
         for (const ChangeEntry &e : disk)
@@ -92,6 +95,12 @@ bool ChangeHistory::record(const ChangeEntry &entry)
     while (m_entries.size() > limit)
         m_entries.removeLast();
     return AtomicFile::write(m_file, encode(m_entries));
+}
+
+QStringList ChangeHistory::takeSetAside()
+{
+    QMutexLocker guard(&m_lock);
+    return std::exchange(m_setAside, {});
 }
 
 QList<ChangeEntry> ChangeHistory::entries() const

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 // The log of every system change, newest first, at most 500 entries, kept in
 // history.json. Safe to use from several threads and from several processes.
@@ -23,6 +24,10 @@ public:
     QList<ChangeEntry> entries() const;
     const QString &file() const { return m_file; }
 
+    // What was set aside since the last call: one sentence per unreadable file,
+    // naming where it was kept, for the user to be told once.
+    QStringList takeSetAside();
+
     static QByteArray encode(const QList<ChangeEntry> &entries);
     // Nothing when the bytes are not a valid history.
     static std::optional<QList<ChangeEntry>> decode(const QByteArray &bytes);
@@ -35,4 +40,5 @@ private:
     QString m_lockFile;
     mutable QMutex m_lock;
     QList<ChangeEntry> m_entries;
+    QStringList m_setAside;
 };

@@ -1,5 +1,6 @@
 #include "System/PrivateStore.h"
 
+#include "Platform/RegularFile.h"
 #include "System/AtomicFile.h"
 #include "System/Paths.h"
 
@@ -41,10 +42,10 @@ std::optional<QString> get(const QString &key)
     const QString dir = folder();
     if (!validKey(key))
         return std::nullopt;
-    QFile f(dir + QLatin1Char('/') + key);
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(dir + QLatin1Char('/') + key, Paths::kStoreLimit);
+    if (!file)
         return std::nullopt;
-    const QString text = QString::fromUtf8(f.readAll());
+    const QString text = QString::fromUtf8(file.bytes);
     if (text.isEmpty())
         return std::nullopt;
     return text;

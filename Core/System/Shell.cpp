@@ -8,10 +8,11 @@
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -50,17 +51,6 @@ bool makePipe(Fd &readEnd, Fd &writeEnd)
     writeEnd.reset(fds[1]);
     return true;
 }
-
-class SpawnActions
-{
-public:
-    SpawnActions() { posix_spawn_file_actions_init(&m_actions); }
-    ~SpawnActions() { posix_spawn_file_actions_destroy(&m_actions); }
-    posix_spawn_file_actions_t *get() { return &m_actions; }
-
-private:
-    posix_spawn_file_actions_t m_actions;
-};
 
 ShellResult launchError(const QString &path, int error)
 {
@@ -138,20 +128,41 @@ ShellResult run(const QString &path, const QStringList &args)
         argv.push_back(s.data());
     argv.push_back(nullptr);
 
-    Fd outRead, outWrite, errRead, errWrite;
-    if (!makePipe(outRead, outWrite) || !makePipe(errRead, errWrite))
+    Fd outRead, outWrite, errRead, errWrite, execRead, execWrite;
+    if (!makePipe(outRead, outWrite) || !makePipe(errRead, errWrite) || !makePipe(execRead, execWrite))
         return launchError(path, errno);
 
-    SpawnActions actions;
-    posix_spawn_file_actions_adddup2(actions.get(), outWrite.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(actions.get(), errWrite.get(), STDERR_FILENO);
-
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, exe.constData(), actions.get(), nullptr, argv.data(), environ);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return launchError(path, errno);
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on. The tool must not outlive the
+        // program, even when the program is killed; a program already gone by the
+        // time the wish is made is caught by the check after it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        if (::dup2(outWrite.get(), STDOUT_FILENO) >= 0 && ::dup2(errWrite.get(), STDERR_FILENO) >= 0)
+            ::execve(exe.constData(), argv.data(), environ);
+        const int error = errno;
+        while (::write(execWrite.get(), &error, sizeof error) < 0 && errno == EINTR) {
+        }
+        ::_exit(127);
+    }
     outWrite.reset();
     errWrite.reset();
-    if (rc != 0)
-        return launchError(path, rc);
+    execWrite.reset();
+    // The exec pipe closes unread when the program started; otherwise it holds errno.
+    int execError = 0;
+    ssize_t got = 0;
+    while ((got = ::read(execRead.get(), &execError, sizeof execError)) < 0 && errno == EINTR) {
+    }
+    if (got > 0) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return launchError(path, execError);
+    }
 
     QByteArray out, err;
     drain(pid, outRead.get(), errRead.get(), out, err);

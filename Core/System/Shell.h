@@ -8,7 +8,8 @@
 // Runs programs by absolute path. Stateless; callable from any thread.
 namespace Shell {
 
-// Starts `path` with `args`, waits for it and returns its trimmed output.
+// Starts `path` with `args`, waits for it and returns its trimmed output. The
+// program ends with this process: it is killed when this process is.
 // Never throws: a program that cannot be started gives status -1.
 ShellResult run(const QString &path, const QStringList &args = {});
 

@@ -1,13 +1,20 @@
 #include "Tweaks/Catalog.h"
 
+#include "Platform/RegularFile.h"
 #include "System/Res.h"
 #include "Tweaks/CatalogError.h"
 #include "Tweaks/Json5.h"
 
-#include <QFile>
 #include <QJsonArray>
 
 namespace Catalog {
+
+namespace {
+
+// The shipped catalog is a few hundred kilobytes.
+constexpr qsizetype kFileLimit = 16 << 20;
+
+} // namespace
 
 QString path()
 {
@@ -18,13 +25,10 @@ QString path()
 
 QList<TweakDefinition> load(const QString &file)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        throw CatalogError(QStringLiteral("The file %1 could not be read: %2").arg(file, f.errorString()));
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw CatalogError(QStringLiteral("The file %1 could not be read: %2").arg(file, f.errorString()));
-    return decode(bytes);
+    const RegularFile::Contents contents = RegularFile::read(file, kFileLimit);
+    if (!contents)
+        throw CatalogError(QStringLiteral("The file %1 could not be read: %2").arg(file, contents.reason()));
+    return decode(contents.bytes);
 }
 
 QList<TweakDefinition> decode(const QByteArray &document)

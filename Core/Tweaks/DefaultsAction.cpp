@@ -116,15 +116,20 @@ QList<Command> DefaultsAction::applyCommands() const
     return {write(m_type, *text)};
 }
 
+bool DefaultsAction::revertDeletes(const std::optional<QString> &previous) const
+{
+    if (!previous && m_revertValue && NumberText::defaultsText(*m_revertValue, m_type))
+        return false;
+    return !previous || *previous == kAbsent || !previous->contains(QLatin1Char('|'));
+}
+
 QList<Command> DefaultsAction::revertCommands(const std::optional<QString> &previous) const
 {
-    if (!previous && m_revertValue) {
-        if (const auto text = NumberText::defaultsText(*m_revertValue, m_type))
-            return {write(m_type, *text)};
-    }
-    const qsizetype bar = previous ? previous->indexOf(QLatin1Char('|')) : -1;
-    if (!previous || *previous == kAbsent || bar < 0)
+    if (revertDeletes(previous))
         return {Command{{kDefaults, QStringLiteral("delete"), m_domain, m_key}, needsAdmin(), true}};
+    if (!previous)
+        return {write(m_type, *NumberText::defaultsText(*m_revertValue, m_type))};
+    const qsizetype bar = previous->indexOf(QLatin1Char('|'));
     const QString type = previous->left(bar);
     QString text = previous->mid(bar + 1);
     if (type == QLatin1String("bool"))
@@ -140,6 +145,14 @@ QString DefaultsAction::show(const std::optional<QString> &state) const
         return QStringLiteral("(not set)");
     const qsizetype bar = state->indexOf(QLatin1Char('|'));
     return bar < 0 ? *state : state->mid(bar + 1);
+}
+
+std::optional<QString> DefaultsAction::revertTarget(const std::optional<QString> &previous) const
+{
+    // A delete fails also when the key is gone already; what counts is that it is gone.
+    if (revertDeletes(previous))
+        return kAbsent;
+    return std::nullopt;
 }
 
 std::optional<QString> DefaultsAction::unsavable(const std::optional<QString> &captured) const

@@ -20,6 +20,7 @@ public:
     QList<Command> revertCommands(const std::optional<QString> &previous) const override;
     QString show(const std::optional<QString> &state) const override;
     std::optional<QString> unsavable(const std::optional<QString> &captured) const override;
+    std::optional<QString> revertTarget(const std::optional<QString> &previous) const override;
 
     const QString &domain() const { return m_domain; }
     const QString &key() const { return m_key; }
@@ -39,6 +40,8 @@ private:
     };
     Reading read() const;
     Command write(const QString &type, const QString &text) const;
+    // Whether reverting from `previous` deletes the key.
+    bool revertDeletes(const std::optional<QString> &previous) const;
 
     QString m_domain;
     QString m_key;

@@ -9,3 +9,8 @@ std::optional<QString> TweakAction::unsavable(const std::optional<QString> &) co
 {
     return std::nullopt;
 }
+
+std::optional<QString> TweakAction::revertTarget(const std::optional<QString> &) const
+{
+    return std::nullopt;
+}

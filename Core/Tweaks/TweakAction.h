@@ -31,6 +31,10 @@ public:
     // Why applying over `captured` (what capture() gave) would lose the user's value
     // for good because it cannot be saved; nothing when applying is safe.
     virtual std::optional<QString> unsavable(const std::optional<QString> &captured) const;
+
+    // The state that revertCommands(previous) must leave where their own exit
+    // statuses do not tell (a command whose failure is ignored); nothing otherwise.
+    virtual std::optional<QString> revertTarget(const std::optional<QString> &previous) const;
 };
 
 using ActionPtr = std::shared_ptr<const TweakAction>;

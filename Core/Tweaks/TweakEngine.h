@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -57,10 +58,28 @@ public:
     // For each action in order, its captured state when it has one.
     static States capture(const Tweak &tweak);
 
+    // The kept copy of an unreadable backup.json that holds the states from before
+    // this program applied the tweak: the change history says it applied the tweak
+    // and has not undone it, the store holds no states for it since, and it reads
+    // as applied (`applied`, or read now). Nothing when its saved states are in
+    // order. While that copy is in the data folder the tweak is neither applied
+    // again nor reverted, so that neither overwrites the values the copy holds.
+    std::optional<QString> lostStates(const Tweak &tweak, std::optional<bool> applied = std::nullopt) const;
+
+    // What of the stores was set aside since the last call, one sentence each.
+    QStringList takeSetAside();
+
 private:
-    using Plan = std::function<QList<Command>(const Tweak &)>;
+    // One list of commands per action, in action order.
+    using Plan = std::function<QList<QList<Command>>(const Tweak &)>;
     Results run(const QList<TweakPtr> &tweaks, const QString &kind, const Plan &plan, Results *unrecorded);
-    QList<Command> revertPlan(const Tweak &tweak) const;
+    QList<QList<Command>> revertPlan(const Tweak &tweak) const;
+    // Checks what the tweak's part of a batch left, drops its backup where that is
+    // due and records its history entry. `ran`: its commands were worked out and run.
+    void record(const Tweak &tweak, const QString &kind, const States &before, bool ran,
+                const QMap<qsizetype, QString> &ignored, bool fresh, Results &results, Results *unrecorded);
+    // Whether the history's newest entries for the tweak leave it applied by this program.
+    bool appliedByHistory(const QString &tweakId) const;
 
     BackupStore m_backups;
     ChangeHistory m_history;

@@ -5,6 +5,7 @@
 #include "Boost/GameLibrary.h"
 #include "Boost/SessionStore.h"
 #include "Platform/ApplicationWatcher.h"
+#include "Platform/RegularFile.h"
 #include "Platform/SystemRoot.h"
 #include "System/AtomicFile.h"
 #include "System/JsonRead.h"
@@ -58,10 +59,10 @@ BoostModel::~BoostModel()
 
 void BoostModel::load()
 {
-    QFile f(m_file);
-    if (!f.open(QIODevice::ReadOnly))
+    const RegularFile::Contents file = RegularFile::read(m_file, Paths::kStoreLimit);
+    if (!file)
         return;
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    const QJsonObject o = QJsonDocument::fromJson(file.bytes).object();
     const auto options = BoostOptions::fromJson(o.value(QStringLiteral("options")));
     const auto paths = JsonRead::textList(o, QStringLiteral("autoBoost"));
     const auto added = JsonRead::array(o, QStringLiteral("added"));

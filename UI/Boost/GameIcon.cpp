@@ -1,12 +1,11 @@
 #include "GameIcon.h"
 
+#include "BundleIcons.h"
 #include "SymbolIcon.h"
 #include "Theme.h"
 
 #include "Platform/AppBundle.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QPainter>
 
 GameIcon::GameIcon(QQuickItem *parent)
@@ -27,15 +26,8 @@ void GameIcon::setPath(const QString &path)
 
 QImage GameIcon::bundleIcon(const QString &bundle)
 {
-    QString name = AppBundle::infoOf(bundle).value(QStringLiteral("CFBundleIconFile")).toString();
-    // The name may not be a path: only a file of Contents/Resources is read.
-    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
-        return QImage();
-    if (QFileInfo(name).suffix().isEmpty())
-        name += QStringLiteral(".icns");
-    QImageReader reader(bundle + QStringLiteral("/Contents/Resources/") + name);
-    reader.setAllocationLimit(64);
-    return reader.read();
+    const QString file = AppBundle::iconOf(bundle);
+    return file.isEmpty() ? QImage() : BundleIcons::image(file);
 }
 
 void GameIcon::paint(QPainter *painter)

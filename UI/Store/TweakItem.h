@@ -33,8 +33,8 @@ class TweakItem
 
 public:
     TweakPtr tweak;
-    bool applied = false;
-    bool byZorvek = false;        // the backup store holds its saved states
+    bool applied = false;         // reads as applied and fits this Mac
+    bool byZorvek = false;        // this program applied it and has not undone it
     std::optional<QString> unfit; // why it does not fit this Mac
 
     const TweakDefinition &def() const { return tweak->def(); }

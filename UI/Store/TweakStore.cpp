@@ -3,9 +3,10 @@
 #include "CategoryInfo.h"
 #include "ProfileFile.h"
 
+#include "Platform/RegularFile.h"
+#include "System/Paths.h"
 #include "System/SerialQueue.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -16,6 +17,7 @@ struct TweakStore::Reading
     QList<TweakItem> items;
     QList<TweakPtr> drifted;
     QList<ChangeEntry> history;
+    QStringList setAside; // the stores set aside since the last reading
 };
 
 namespace {
@@ -108,17 +110,27 @@ void TweakStore::refresh()
         Reading r;
         QMap<QString, bool> applied;
         const QList<bool> readings = engine->readApplied();
+        QSet<QString> unfit;
         for (qsizetype i = 0; i < engine->tweaks().size(); ++i) {
             const TweakPtr &t = engine->tweaks()[i];
-            TweakItem item{t, readings[i], engine->backups().contains(t->id()),
-                           profile.unfitReason(t->def().requires_)};
+            const std::optional<QString> reason = profile.unfitReason(t->def().requires_);
+            // A tweak for another kind of Mac never counts as applied here: a
+            // desktop's hibernation setting is not the laptop tweak's doing. A
+            // tweak whose saved states are in a kept copy of backup.json was this
+            // program's doing, even though the store no longer holds them.
+            TweakItem item{t, readings[i] && !reason,
+                           engine->backups().contains(t->id()) || engine->lostStates(*t, readings[i]), reason};
+            if (reason)
+                unfit.insert(t->id());
             // A catalog that lists an id twice keeps the first reading.
             if (!applied.contains(t->id()))
-                applied.insert(t->id(), item.applied);
+                applied.insert(t->id(), readings[i]);
             r.items << item;
         }
         r.drifted = engine->drifted(applied);
+        r.drifted.removeIf([&](const TweakPtr &t) { return unfit.contains(t->id()); });
         r.history = engine->history().entries();
+        r.setAside = engine->takeSetAside();
         QMetaObject::invokeMethod(this, [this, r, ticket] { publish(r, ticket); }, Qt::QueuedConnection);
     });
 }
@@ -136,6 +148,8 @@ void TweakStore::publish(const Reading &r, quint64 ticket)
     }
     setHistory(r.history);
     setLoading(false);
+    if (!r.setAside.isEmpty())
+        emit toastMade(Toast::error(r.setAside.join(QLatin1Char(' '))));
 }
 
 // --- Derived lists and counts
@@ -179,7 +193,8 @@ QList<TweakItem> TweakStore::recommendedPending() const
 
 QList<TweakItem> TweakStore::appliedByZorvek() const
 {
-    return where(m_items, [](const TweakItem &i) { return i.byZorvek; });
+    // A tweak for another kind of Mac is never reverted from here.
+    return where(m_items, [](const TweakItem &i) { return i.byZorvek && !i.unfit; });
 }
 
 int TweakStore::appliedCount() const
@@ -216,7 +231,7 @@ void TweakStore::toggle(const TweakItem &caller)
     // While a batch for the tweak runs, or before its result is read back, its
     // applied flag is stale and would switch the wrong way.
     const TweakItem *current = item(caller.id());
-    if (!current || isBusy(current->id()) || m_unreadBack.contains(current->id()))
+    if (!current || current->unfit || isBusy(current->id()) || m_unreadBack.contains(current->id()))
         return;
     if (!current->applied && current->needsConfirmation()) {
         setConfirming(*current);
@@ -241,12 +256,20 @@ void TweakStore::perform(const QList<TweakItem> &items, bool apply, const Done &
     const Marks before = marks();
     hold(items, +1);
     announce(before);
+    // A tweak for another kind of Mac is neither applied nor reverted: it fails
+    // with the reason and changes nothing.
+    Errors refused;
     QList<TweakPtr> tweaks;
-    for (const TweakItem &i : items)
-        tweaks << i.tweak;
-    m_queue->async([this, engine = m_engine.get(), tweaks, items, apply, done] {
+    for (const TweakItem &i : items) {
+        if (const std::optional<QString> reason = m_profile.unfitReason(i.def().requires_))
+            refused.insert(i.id(), *reason);
+        else
+            tweaks << i.tweak;
+    }
+    m_queue->async([this, engine = m_engine.get(), tweaks, items, apply, done, refused] {
         Errors unrecorded;
-        const Errors errors = apply ? engine->apply(tweaks, &unrecorded) : engine->revert(tweaks, &unrecorded);
+        Errors errors = apply ? engine->apply(tweaks, &unrecorded) : engine->revert(tweaks, &unrecorded);
+        errors.insert(refused);
         QMetaObject::invokeMethod(
             this, [this, items, apply, errors, unrecorded, done] { finish(items, apply, errors, unrecorded, done); },
             Qt::QueuedConnection);
@@ -372,9 +395,9 @@ void TweakStore::exportProfileTo(const QString &path)
 
 void TweakStore::importProfileFrom(const QString &path)
 {
-    QFile file(path);
-    const std::optional<ProfileFile> profile =
-        file.open(QIODevice::ReadOnly) ? ProfileFile::decode(file.readAll()) : std::nullopt;
+    // Chosen by the user: anything that is not a regular file of a profile's size is none.
+    const RegularFile::Contents file = RegularFile::read(path, Paths::kStoreLimit);
+    const std::optional<ProfileFile> profile = file ? ProfileFile::decode(file.bytes) : std::nullopt;
     if (!profile) {
         emit toastMade(Toast::error(QStringLiteral("That file is not a Zorvek profile.")));
         return;

@@ -29,7 +29,7 @@ QList<Tag> tags(const TweakItem &item)
 
 bool unfitOff(const TweakItem &item)
 {
-    return !item.applied && item.unfit.has_value();
+    return item.unfit.has_value();
 }
 
 } // namespace TweakCardLook

@@ -25,8 +25,8 @@ struct Tag
 // restart, admin, recommended; each only under its condition.
 QList<Tag> tags(const TweakItem &item);
 
-// A tweak that does not fit this Mac and is off: drawn faded, its switch disabled.
-// An applied one can always be switched off.
+// A tweak that does not fit this Mac: drawn faded, its switch off and disabled.
+// It never counts as applied, so the window neither applies nor reverts it.
 bool unfitOff(const TweakItem &item);
 
 } // namespace TweakCardLook

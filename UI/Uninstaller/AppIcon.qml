@@ -5,8 +5,8 @@ import Zorvek
 // or a generic application symbol when it has none or it cannot be read.
 Item {
     id: root
-    // A file URL of the icon; empty for none.
-    property string source
+    // The icon file; empty for none.
+    property string file
     property real size: 30
     readonly property bool drawn: picture.status === Image.Ready
 
@@ -17,7 +17,7 @@ Item {
         id: picture
         objectName: "iconImage"
         anchors.fill: parent
-        source: root.source
+        source: BundleIcons.source(root.file)
         sourceSize.width: root.size * 2
         sourceSize.height: root.size * 2
         fillMode: Image.PreserveAspectFit

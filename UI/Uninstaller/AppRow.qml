@@ -32,7 +32,7 @@ Item {
 
         AppIcon {
             Layout.alignment: Qt.AlignVCenter
-            source: row.icon
+            file: row.icon
             size: 30
         }
         ColumnLayout {

@@ -3,8 +3,6 @@
 #include "UninstallModel.h"
 #include "UninstallTexts.h"
 
-#include <QUrl>
-
 void AppRows::watch(AppModel *model)
 {
     UninstallModel *uninstall = model->uninstall();
@@ -19,14 +17,13 @@ QList<KeyedRows::Row> AppRows::rowsOf(const AppModel &model) const
     const QString picked = uninstall.selected() ? uninstall.selected()->id() : QString();
     QList<Row> rows;
     for (const InstalledApp &a : uninstall.visible()) {
-        const QString icon = uninstall.iconOf(a.url);
         const QVariantMap fields{
             {QStringLiteral("name"), a.name},
             {QStringLiteral("path"), a.url},
             {QStringLiteral("bundleID"), a.bundleID ? QVariant(*a.bundleID) : QVariant()},
             {QStringLiteral("size"), a.size ? QVariant(*a.size) : QVariant()},
             {QStringLiteral("lastUsed"), a.lastUsed ? QVariant(*a.lastUsed) : QVariant()},
-            {QStringLiteral("icon"), icon.isEmpty() ? QString() : QUrl::fromLocalFile(icon).toString()},
+            {QStringLiteral("icon"), uninstall.iconOf(a.url)},
             {QStringLiteral("picked"), a.id() == picked},
         };
         rows.append({a.id(), fields});

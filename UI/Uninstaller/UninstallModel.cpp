@@ -11,7 +11,6 @@
 
 #include <QPointer>
 #include <QThread>
-#include <QUrl>
 
 UninstallModel::UninstallModel(AppModel *app, QObject *parent)
     : QObject(parent)
@@ -56,10 +55,7 @@ QString UninstallModel::selectedDetails() const
 
 QString UninstallModel::selectedIcon() const
 {
-    if (!m_selected)
-        return {};
-    const QString file = iconOf(m_selected->url);
-    return file.isEmpty() ? QString() : QUrl::fromLocalFile(file).toString();
+    return m_selected ? iconOf(m_selected->url) : QString();
 }
 
 QString UninstallModel::uninstallLabel() const

@@ -163,7 +163,7 @@ Item {
                                 AppIcon {
                                     objectName: "selectedIcon"
                                     Layout.alignment: Qt.AlignVCenter
-                                    source: page.model.selectedIcon
+                                    file: page.model.selectedIcon
                                     size: 56
                                 }
                                 ColumnLayout {

@@ -11,7 +11,7 @@ Card {
     property string tag
     property int tagKind: TagKind.Plain
     property bool installed: false
-    // The application's icon file as an address; empty for none.
+    // The application's icon file; empty for none.
     property string icon
 
     h: 16
@@ -32,7 +32,7 @@ Card {
                 objectName: "toolIcon"
                 anchors.fill: parent
                 visible: status === Image.Ready
-                source: root.icon
+                source: BundleIcons.source(root.icon)
                 sourceSize.width: 76
                 sourceSize.height: 76
                 fillMode: Image.Stretch

@@ -3,8 +3,6 @@
 #include "WindowsGamesModel.h"
 #include "WindowsGamesTexts.h"
 
-#include <QUrl>
-
 void ToolRows::watch(AppModel *model)
 {
     connect(model->windowsGames(), &WindowsGamesModel::toolsChanged, this, &ToolRows::update);
@@ -15,14 +13,13 @@ QList<KeyedRows::Row> ToolRows::rowsOf(const AppModel &model) const
     const WindowsGamesModel &games = *model.windowsGames();
     QList<Row> rows;
     for (const CompatTool &t : games.tools()) {
-        const QString icon = games.iconOf(t.id);
         const QVariantMap fields{
             {QStringLiteral("name"), t.name},
             {QStringLiteral("note"), t.note},
             {QStringLiteral("tag"), WindowsGamesTexts::tagText(t)},
             {QStringLiteral("tagKind"), int(WindowsGamesTexts::tagKind(t))},
             {QStringLiteral("installed"), t.installed},
-            {QStringLiteral("icon"), icon.isEmpty() ? QString() : QUrl::fromLocalFile(icon).toString()},
+            {QStringLiteral("icon"), games.iconOf(t.id)},
         };
         rows.append({t.id, fields});
     }

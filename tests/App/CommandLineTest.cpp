@@ -353,6 +353,94 @@ TEST_F(CommandLine, FailuresAndTheirExitStatuses)
     }
 }
 
+TEST_F(CommandLine, ATweakForAnotherKindOfMacIsNeitherAppliedNorReverted)
+{
+    struct Case { QString machine; QString id; QString line; };
+    const QList<Case> cases = {
+        {"intel-desktop", "hibernation-off",
+         "Don't write memory to disk when sleeping is not for this Mac: Only for MacBooks. Nothing was changed."},
+        {"silicon-desktop", "gpu-discrete",
+         "Always use the dedicated GPU is not for this Mac: Only for Intel Macs. Nothing was changed."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.machine.toStdString());
+        SimMac mac(c.machine);
+        // A desktop's own hibernation setting reads as the laptop tweak's value.
+        const QString before = mac.tool("pmset", {"-g"}).out;
+        for (const char *mode : {"--apply", "--revert"}) {
+            SCOPED_TRACE(mode);
+            const Outcome r = zorvek({mode, c.id});
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.lines, QStringList{c.line});
+        }
+        EXPECT_EQ(mac.tool("pmset", {"-g"}).out, before);
+        for (const QStringList &args : mac.runsOf("pmset"))
+            EXPECT_TRUE(args.value(0).startsWith("-g")) << args.join(' ').toStdString();
+        EXPECT_EQ(mac.state("admin").value("prompts").toInt(), 0);
+        EXPECT_TRUE(ChangeHistory(mac.dataDir()).entries().isEmpty());
+        EXPECT_FALSE(QFile::exists(mac.dataDir() + "/backup.json"));
+    }
+}
+
+TEST_F(CommandLine, ARevertWhoseToolFailsSaysSoAndKeepsTheBackup)
+{
+    SimMac mac;
+    writeCatalog(mac, kTwoTweaks);
+    ASSERT_EQ(zorvek({"--apply", "a"}).status, 0);
+    mac.replaceProgram("/usr/bin/defaults", "if [ \"$1\" = delete ]; then echo 'Cannot delete hud' >&2; exit 1; fi\n"
+                                            "exec '" ZORVEK_MACSIM "' defaults \"$@\"");
+    const Outcome r = zorvek({"--revert", "a"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines, QStringList({"Reverted Tweak A: Cannot delete hud", "  com.example.game \u203A hud: 1 \u2192 1",
+                                    "  applied now: true, backup kept: true"}));
+    const QList<ChangeEntry> history = ChangeHistory(mac.dataDir()).entries();
+    ASSERT_EQ(history.size(), 2);
+    EXPECT_EQ(history[0].kind, "Reverted");
+    EXPECT_EQ(history[0].error, QString("Cannot delete hud"));
+}
+
+TEST_F(CommandLine, AStoreThatCannotBeReadIsToldOnStandardErrorOnce)
+{
+    SimMac mac;
+    writeCatalog(mac, kTwoTweaks);
+    ASSERT_EQ(zorvek({"--apply", "a"}).status, 0);
+    for (const char *name : {"/backup.json", "/history.json"}) {
+        QFile f(mac.dataDir() + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() / 2));
+    }
+    const auto told = [](const Outcome &r) {
+        QStringList notes;
+        for (const QString &n : r.notes)
+            if (n.startsWith("Zorvek's "))
+                notes << n;
+        return notes;
+    };
+    const Outcome status = zorvek({"--status"});
+    EXPECT_EQ(status.status, 0);
+    EXPECT_EQ(status.lines.value(0), "Zorvek for Mac: status (read-only)");
+    const QStringList backups = QDir(mac.dataDir()).entryList({"backup.json.corrupt-*"});
+    const QStringList histories = QDir(mac.dataDir()).entryList({"history.json.corrupt-*"});
+    ASSERT_EQ(backups.size(), 1);
+    ASSERT_EQ(histories.size(), 1);
+    EXPECT_EQ(told(status),
+              QStringList({"Zorvek's saved settings (backup.json) could not be read, so it was set aside as "
+                               + mac.dataDir() + "/" + backups[0] + ".",
+                           "Zorvek's change history (history.json) could not be read, so it was set aside as "
+                               + mac.dataDir() + "/" + histories[0] + "."}));
+    EXPECT_TRUE(told(zorvek({"--status"})).isEmpty()) << "set aside once, told once";
+
+    // A store spoilt between two runs is told by the run that finds it.
+    QFile f(mac.dataDir() + "/backup.json");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("{");
+    f.close();
+    const Outcome apply = zorvek({"--apply", "b"});
+    EXPECT_EQ(apply.status, 0);
+    ASSERT_EQ(told(apply).size(), 1);
+    EXPECT_TRUE(told(apply)[0].startsWith("Zorvek's saved settings (backup.json) could not be read"));
+}
+
 TEST_F(CommandLine, CatalogThatCannotLoad)
 {
     SimMac mac;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -209,5 +211,37 @@ TEST(Diagnose, CommandLinePrintsEveryProbeInOrderAndEndsWithZero)
         EXPECT_EQ(run.lines.last(), c.updates);
         EXPECT_EQ(run.lines.contains(QStringLiteral("Battery: none (desktop)")), QByteArray(c.machine) != "laptop");
         EXPECT_EQ(feed.requests().size(), 1);
+    }
+}
+
+// The files the diagnosis reads, each a FIFO or a link to /dev/zero: it still
+// prints every line and ends.
+TEST(Diagnose, FifosAndDevicesInPlaceOfItsFilesNeitherHoldNorEndIt)
+{
+    int argc = 1;
+    char name[] = "diagnose";
+    char *argv[] = {name};
+    QCoreApplication qt(argc, argv);
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFOs" : "links to /dev/zero");
+        SimMac mac;
+        const QString bottles = mac.home() + QStringLiteral("/Library/Application Support/CrossOver/Bottles");
+        for (const QString &file :
+             {mac.path(QStringLiteral("/Applications/Pixel Forge.app/Contents/Info.plist")),
+              bottles + QStringLiteral("/Steam/cxbottle.conf"),
+              mac.home() + QStringLiteral("/Library/Containers/com.isaacmarovitz.Whisky/Bottles/"
+                                          "4C1E0B7A-93D2-4F6E-8A51-2D7C9E0F3B16/Metadata.plist"),
+              mac.home() + QStringLiteral("/Library/Logs/DiagnosticReports/Pipe-2024-06-01-101010.ips")}) {
+            QFile::remove(file);
+            const QByteArray native = QFile::encodeName(file);
+            ASSERT_TRUE(fifo ? ::mkfifo(native.constData(), 0644) == 0 : QFile::link(QStringLiteral("/dev/zero"), file))
+                << file.toStdString();
+        }
+        const Outcome run = diagnose();
+        ASSERT_EQ(run.status, 0);
+        SCOPED_TRACE(run.lines.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(run.lines.filter(QRegularExpression(QStringLiteral("^Uninstaller: \\d+ apps$"))).size(), 1);
+        EXPECT_EQ(run.lines.filter(QRegularExpression(QStringLiteral("^Windows games tools: .* bottles: 2$"))).size(), 1);
+        EXPECT_TRUE(run.lines.last().startsWith(QStringLiteral("Updates: ")));
     }
 }

@@ -10,6 +10,7 @@ struct Outcome
 {
     int status = -1; // -1 when it did not exit normally
     QStringList lines;
+    QStringList notes; // what it wrote to standard error, line by line
 };
 
 // Runs build/bin/zorvek as a real process, with no input, and waits for it.
@@ -26,5 +27,7 @@ inline Outcome runZorvek(const QStringList &args,
     QString out = QString::fromUtf8(p.readAllStandardOutput());
     if (out.endsWith(QLatin1Char('\n')))
         out.chop(1);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, out.split(QLatin1Char('\n'))};
+    const QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, out.split(QLatin1Char('\n')),
+            err.isEmpty() ? QStringList() : err.split(QLatin1Char('\n'))};
 }

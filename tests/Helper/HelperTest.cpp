@@ -124,6 +124,14 @@ public:
         QFile f(m_log);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts) : QStringList();
     }
+    // The log's lines holding `text`, once there is one or 10 s have passed.
+    QStringList waitForLog(const QString &text) const
+    {
+        const auto until = HelperSocket::Clock::now() + 10s;
+        while (logLines().filter(text).isEmpty() && HelperSocket::Clock::now() < until)
+            std::this_thread::sleep_for(20ms);
+        return logLines().filter(text);
+    }
 
 private:
     QString m_log;
@@ -185,6 +193,24 @@ QString acPower(const SimMac &mac, const QString &setting)
 int prompts(const SimMac &mac)
 {
     return mac.state("admin").value("prompts").toInt();
+}
+
+// Whether process `pid` runs `exe` within 10 s.
+bool runsSoon(pid_t pid, const QString &exe)
+{
+    const auto runs = [&] { return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath() == exe; };
+    const auto deadline = HelperSocket::Clock::now() + 10s;
+    while (!runs() && HelperSocket::Clock::now() < deadline)
+        std::this_thread::sleep_for(5ms);
+    return runs();
+}
+
+// The racer's next line, waiting up to 15 s for it.
+QByteArray lineOf(QProcess &racer)
+{
+    while (!racer.canReadLine() && racer.waitForReadyRead(15000)) {
+    }
+    return racer.readLine().trimmed();
 }
 
 const Command kDisplaySleep{{"/usr/bin/pmset", "-a", "displaysleep", "15"}, true};
@@ -472,40 +498,61 @@ TEST(PrivilegedHelper, AProcessThatHandsItsConnectionToOtherCodeIsNeverServed)
         QProcess racer;
         racer.start(QStringLiteral(ZORVEK_HELPER_RACER), {socketPath(), c.mode, served, "30"});
         ASSERT_TRUE(racer.waitForStarted());
-        const auto exe = [&] { return QFileInfo(QStringLiteral("/proc/%1/exe").arg(racer.processId())).canonicalFilePath(); };
-        const auto deadline = HelperSocket::Clock::now() + 10s;
-        while (exe() != served && HelperSocket::Clock::now() < deadline)
-            std::this_thread::sleep_for(5ms);
-        ASSERT_EQ(exe(), served);
+        ASSERT_TRUE(runsSoon(pid_t(racer.processId()), served));
         const bool child = QByteArray(c.mode) != "presend";
         if (child) {
             ASSERT_TRUE(racer.waitForReadyRead(10000));
             EXPECT_EQ(racer.readLine().trimmed(), "armed");
         }
         ASSERT_EQ(::kill(helper.pid(), SIGCONT), 0);
-        const auto waitForLog = [&](const QString &text) {
-            const auto until = HelperSocket::Clock::now() + 10s;
-            while (helper.logLines().filter(text).isEmpty() && HelperSocket::Clock::now() < until)
-                std::this_thread::sleep_for(20ms);
-            return helper.logLines().filter(text);
-        };
         // The hand-off child takes the connection only after the daemon greeted it.
         if (QByteArray(c.mode) == "handoff") {
-            EXPECT_EQ(waitForLog(QStringLiteral("accepted pid %1").arg(racer.processId())).size(), 1);
+            EXPECT_EQ(helper.waitForLog(QStringLiteral("accepted pid %1").arg(racer.processId())).size(), 1);
             racer.write("go\n");
         }
 
-        QByteArray outcome;
-        if (child) {
-            while (!racer.canReadLine() && racer.waitForReadyRead(15000)) {
-            }
-            outcome = racer.readLine().trimmed();
-            EXPECT_EQ(outcome, "refused");
-        }
-        EXPECT_EQ(waitForLog(QString::fromLatin1(c.refusal)).size(), 1) << helper.logLines().join('\n').toStdString();
+        if (child)
+            EXPECT_EQ(lineOf(racer), "refused");
+        EXPECT_EQ(helper.waitForLog(QString::fromLatin1(c.refusal)).size(), 1) << helper.logLines().join('\n').toStdString();
         EXPECT_TRUE(helper.logLines().filter(QStringLiteral(" ran ")).isEmpty());
         EXPECT_TRUE(mac.runsOf("pmset").isEmpty());
         racer.kill();
         racer.waitForFinished();
     }
+}
+
+// Inside a user and pid namespace of its own, the process that connects and runs
+// the served program is pid 1, and its child, holding the connection passed in
+// flight, names pid 1 as its request's sender: the kernel would hand the daemon
+// the served program's own pid. The daemon refuses such a peer before greeting it.
+TEST(PrivilegedHelper, AProcessInANamespaceOfItsOwnIsNeverServed)
+{
+    const QString served = QFileInfo(QStringLiteral("/bin/sleep")).canonicalFilePath();
+    SimMac mac;
+    enableHelper(mac);
+    RunningHelper helper({"--client", served, "--catalog", testCatalog(mac)});
+    ASSERT_EQ(::kill(helper.pid(), SIGSTOP), 0);
+    QProcess racer;
+    racer.start(QStringLiteral(ZORVEK_HELPER_RACER), {socketPath(), "userns", served, "30"});
+    ASSERT_TRUE(racer.waitForStarted());
+    const QByteArray first = lineOf(racer);
+    if (const QByteArray refused = "no user namespace: "; first.startsWith(refused)) {
+        racer.waitForFinished();
+        GTEST_SKIP() << "the kernel refuses a user namespace: " << first.mid(refused.size()).toStdString();
+    }
+    ASSERT_TRUE(first.startsWith("peer ")) << first.toStdString();
+    const pid_t peer = pid_t(first.mid(5).toInt());
+    ASSERT_TRUE(runsSoon(peer, served));
+    EXPECT_EQ(lineOf(racer), "armed");
+    ASSERT_EQ(::kill(helper.pid(), SIGCONT), 0);
+
+    EXPECT_EQ(helper.waitForLog(QStringLiteral("refused: pid %1 runs in another user namespace").arg(peer)).size(), 1)
+        << helper.logLines().join('\n').toStdString();
+    racer.write("go\n");
+    EXPECT_EQ(lineOf(racer), "refused");
+    EXPECT_TRUE(helper.logLines().filter(QStringLiteral("accepted")).isEmpty());
+    EXPECT_TRUE(helper.logLines().filter(QStringLiteral(" ran ")).isEmpty());
+    EXPECT_TRUE(mac.runsOf("pmset").isEmpty());
+    racer.kill();
+    racer.waitForFinished();
 }

@@ -245,6 +245,37 @@ TEST(CleanerClean, MovesItemsToTheTrashAndCountsTheOnesThatFailed)
     EXPECT_EQ(std::tuple(empty.moved, empty.bytes, empty.failed), std::tuple(0, qint64(0), 0));
 }
 
+// A "Library/Logs" that is a link leads out of the home folder: the scan lists
+// nothing there, and what was listed before it became one is not moved. A link
+// inside Logs goes to the Trash as itself.
+TEST(CleanerClean, NothingIsMovedThroughALinkOutOfTheHomeFolder)
+{
+    SimMac mac;
+    emptyCleanables(mac);
+    const QString logs = mac.home() + "/Library/Logs";
+    const QString outside = mac.tempDir() + "/outside";
+    writeFile(outside + "/x.log", 100);
+    writeFile(logs + "/x.log", 100);
+    ASSERT_TRUE(QFile::link(outside, logs + "/linked"));
+    const CleanCategory scanned = category(Cleaner::scan(), "logs");
+    EXPECT_EQ(names(scanned.items), QStringList({"linked", "x.log"}));
+
+    const Cleaner::CleanResult linkMoved = Cleaner::clean({scanned});
+    EXPECT_EQ(std::tuple(linkMoved.moved, linkMoved.failed), std::tuple(2, 0));
+    EXPECT_TRUE(QFileInfo(mac.home() + "/.Trash/linked").isSymLink());
+    EXPECT_TRUE(QFile::exists(outside + "/x.log"));
+
+    ASSERT_TRUE(QDir(logs).removeRecursively());
+    ASSERT_TRUE(QFile::link(outside, logs));
+    EXPECT_TRUE(category(Cleaner::scan(), "logs").items.isEmpty());
+    CleanCategory before = scanned;
+    before.items = {logs + "/x.log"};
+    const Cleaner::CleanResult r = Cleaner::clean({before});
+    EXPECT_EQ(std::tuple(r.moved, r.failed), std::tuple(0, 1));
+    EXPECT_TRUE(QFile::exists(outside + "/x.log"));
+    EXPECT_FALSE(QFile::exists(mac.home() + "/.Trash/x 2.log"));
+}
+
 TEST(CleanerClean, EachCategoryHasItsOwnOutcome)
 {
     SimMac mac;
@@ -293,7 +324,7 @@ TEST(CleanerClean, AnApplicationStartedAfterTheScanKeepsItsCache)
 TEST(CleanerClean, TrashNamesAreMadeUniqueAsTheFinderDoes)
 {
     SimMac mac;
-    const QString src = mac.tempDir() + "/src";
+    const QString src = mac.home() + "/Downloads/src";
     struct Case { QString name; bool folder; QStringList trashNames; };
     const QList<Case> cases = {
         {"Report.pdf", false, {"Report.pdf", "Report 2.pdf", "Report 3.pdf"}},

@@ -219,7 +219,10 @@ TEST(UninstallerMatch, IdentifierAndNameRulesAndTheirLimits)
         {"xcom.example.app", "com.example.app", "Other", false, false},
         {"abcd", "abcd", "Other", false, false},           // four characters: no identifier matches
         {"abcd.plist", "abcd", "Other", false, false},
-        {"abcde", "abcde", "Other", false, true},
+        {"abcde", "abcde", "Other", false, false},         // one part: no identifier matches
+        {"abcde.plist", "abcde", "Other", false, false},
+        {"ab.cd", "ab.cd", "Other", false, true},
+        {"x.ab.cd", "ab.cd", "Other", false, true},
         {"git", std::nullopt, "Git", true, false},        // three characters: no name matches
         {"Code", std::nullopt, "Code", true, true},
         {"code", std::nullopt, "Code", false, false},     // a folder not matched by name
@@ -361,4 +364,83 @@ TEST_F(UninstallerTest, ARunningApplicationIsAskedToQuitFirst)
     EXPECT_TRUE(running.waitForFinished(5000));
     EXPECT_EQ(running.exitStatus(), QProcess::CrashExit); // ended by its quit request
     EXPECT_TRUE(QFileInfo(mac.home() + "/.Trash/Running.app").isDir());
+}
+
+// An identifier of one part ("plist") would otherwise take every name that ends in
+// it; the global preferences are never anyone's.
+TEST_F(UninstallerTest, AnIdentifierOfOnePartMatchesNoOtherApplicationsFiles)
+{
+    bundle(apps() + "/Other.app", named("com.example.other", "Other"));
+    for (const char *p : {"Preferences/.GlobalPreferences.plist", "Preferences/com.example.other.plist",
+                          "LaunchAgents/com.example.other.agent.plist",
+                          "Saved Application State/com.example.other.savedState",
+                          "Cookies/com.example.other.binarycookies"})
+        writeFile(lib() + "/" + p, "x");
+    for (const char *id : {"plist", "savedstate", "binarycookies", "GlobalPreferences.plist"}) {
+        SCOPED_TRACE(id);
+        QDir(apps() + "/Odd.app").removeRecursively();
+        bundle(apps() + "/Odd.app", named(id, "Odd"));
+        std::optional<InstalledApp> odd;
+        for (const InstalledApp &a : Uninstaller::apps())
+            if (a.name == "Odd")
+                odd = a;
+        ASSERT_TRUE(odd);
+        EXPECT_EQ(odd->bundleID, QString::fromLatin1(id));
+        EXPECT_EQ(leftoverNames(*odd), QStringList());
+    }
+}
+
+TEST_F(UninstallerTest, AnItemNamedAfterAnotherInstalledApplicationIsThatOnes)
+{
+    bundle(apps() + "/App.app", named("com.example.app", "App"));
+    bundle(apps() + "/Vendor/Helper.app", named("com.example.app.helper", "App Helper"));
+    for (const char *p : {"Preferences/com.example.app.plist", "Preferences/com.example.app.helper.plist",
+                          "LaunchAgents/com.example.app.helper.plist", "Caches/com.example.app.helper",
+                          "Group Containers/TEAMID1234.com.example.app"})
+        writeFile(lib() + "/" + p, "x");
+    QHash<QString, InstalledApp> byName;
+    for (const InstalledApp &a : Uninstaller::apps())
+        byName.insert(a.name, a);
+    ASSERT_EQ(byName.size(), 2);
+    EXPECT_EQ(leftoverNames(byName.value("App")),
+              QStringList({"Settings: Preferences/com.example.app.plist",
+                           "Shared container: Group Containers/TEAMID1234.com.example.app"}));
+    EXPECT_EQ(leftoverNames(byName.value("App Helper")),
+              QStringList({"Cache: Caches/com.example.app.helper", "Settings: Preferences/com.example.app.helper.plist",
+                           "Startup agent: LaunchAgents/com.example.app.helper.plist"}));
+}
+
+// A vendor folder, the user's Applications folder or a Library folder that is a
+// link leads to another place: nothing there is listed, and nothing found before
+// it became a link is moved through it.
+TEST_F(UninstallerTest, LinkedFoldersAreNotLookedIntoAndNothingIsMovedThroughThem)
+{
+    const QString elsewhere = mac.tempDir() + "/elsewhere";
+    bundle(elsewhere + "/Vendor/Tool.app", named("com.vendor.tool", "Tool"));
+    bundle(elsewhere + "/Home/Mine.app", named("com.example.mine", "Mine"));
+    writeFile(elsewhere + "/Caches/com.vendor.tool/c", "x");
+    ASSERT_TRUE(QFile::link(elsewhere + "/Vendor", apps() + "/Vendor"));
+    ASSERT_TRUE(QDir(homeApps()).removeRecursively());
+    ASSERT_TRUE(QFile::link(elsewhere + "/Home", homeApps()));
+    ASSERT_TRUE(QFile::link(elsewhere + "/Caches", lib() + "/Caches"));
+    EXPECT_TRUE(Uninstaller::apps().isEmpty());
+    InstalledApp tool;
+    tool.name = "Tool";
+    tool.bundleID = "com.vendor.tool";
+    tool.url = apps() + "/Vendor/Tool.app";
+    EXPECT_TRUE(Uninstaller::leftovers(tool).isEmpty());
+
+    // As found before the folders became links.
+    const QList<Leftover> found = {{lib() + "/Caches/com.vendor.tool", "Cache", 0}};
+    std::optional<Uninstaller::Outcome> outcome;
+    Uninstaller::uninstall(tool, found, [&](const Uninstaller::Outcome &o) { outcome = o; });
+    ASSERT_TRUE(outcome);
+    EXPECT_TRUE(outcome->moved.isEmpty());
+    EXPECT_EQ(outcome->failed, QStringList({tool.url, found[0].url}));
+    EXPECT_EQ(outcome->error, "2 items couldn\u2019t be moved to the Trash: "
+                              "\u201CTool.app\u201D (it is no longer inside the folder it was found in), "
+                              "\u201Ccom.vendor.tool\u201D (it is no longer inside the folder it was found in).");
+    EXPECT_TRUE(QFileInfo(elsewhere + "/Vendor/Tool.app/Contents").isDir());
+    EXPECT_TRUE(QFile::exists(elsewhere + "/Caches/com.vendor.tool/c"));
+    EXPECT_FALSE(QFileInfo::exists(mac.home() + "/.Trash/Tool.app"));
 }

@@ -137,9 +137,37 @@ TEST(ChangeHistory, UnreadableFileIsSetAsideNotOverwritten)
         const QStringList aside = corruptCopies(tmp.path(), "history.json");
         ASSERT_EQ(aside.size(), 1) << bytes.toStdString();
         EXPECT_EQ(readFile(tmp.path() + "/" + aside[0]), bytes);
+        EXPECT_EQ(h.takeSetAside(), QStringList({"Zorvek's change history (history.json) could not be read, so it "
+                                                 "was set aside as " + tmp.path() + "/" + aside[0] + "."}));
+        EXPECT_TRUE(h.takeSetAside().isEmpty()) << "told once";
         h.record(entry("fresh"));
         EXPECT_EQ(ChangeHistory(tmp.path()).entries().size(), 1);
     }
+}
+
+TEST(ChangeHistory, AFileSpoiltWhileInUseIsSetAsideOnceAndItsEntriesKept)
+{
+    QTemporaryDir tmp;
+    ChangeHistory h(tmp.path());
+    ASSERT_TRUE(h.record(entry("first")));
+    writeFile(tmp.path() + "/history.json", "[{\"id\":");
+    ASSERT_TRUE(h.record(entry("second")));
+    const QStringList aside = corruptCopies(tmp.path(), "history.json");
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(h.takeSetAside().size(), 1);
+    EXPECT_TRUE(h.takeSetAside().isEmpty());
+    EXPECT_EQ(ChangeHistory(tmp.path()).entries().size(), 2) << "what this process held is written anew";
+}
+
+TEST(BackupStore, KeptCopyIsTheNewestOneStillThere)
+{
+    QTemporaryDir tmp;
+    BackupStore b(tmp.path());
+    EXPECT_EQ(b.keptCopy(), QString());
+    writeFile(tmp.path() + "/backup.json.corrupt-2026-01-02T030405Z", "{");
+    writeFile(tmp.path() + "/backup.json.corrupt-2026-03-02T030405Z", "{");
+    writeFile(tmp.path() + "/history.json.corrupt-2027-03-02T030405Z", "[");
+    EXPECT_EQ(b.keptCopy(), tmp.path() + "/backup.json.corrupt-2026-03-02T030405Z");
 }
 
 TEST(ChangeHistory, TwoProcessesKeepEachOthersEntries)
@@ -200,6 +228,10 @@ TEST(BackupStore, CorruptFileIsSetAsideAndTheNextSaveWritesAFreshOne)
         EXPECT_TRUE(QRegularExpression(R"(^backup\.json\.corrupt-\d{4}-\d\d-\d\dT\d{6}Z$)").match(aside[0]).hasMatch())
             << aside[0].toStdString();
         EXPECT_EQ(readFile(tmp.path() + "/" + aside[0]), bytes);
+        EXPECT_EQ(b.keptCopy(), tmp.path() + "/" + aside[0]);
+        EXPECT_EQ(b.takeSetAside(), QStringList({"Zorvek's saved settings (backup.json) could not be read, so it was "
+                                                 "set aside as " + tmp.path() + "/" + aside[0] + "."}));
+        EXPECT_TRUE(b.takeSetAside().isEmpty()) << "told once";
         ASSERT_TRUE(b.addIfAbsent("t", {QString("x")}));
         EXPECT_TRUE(BackupStore::decode(readFile(tmp.path() + "/backup.json")).has_value());
     }

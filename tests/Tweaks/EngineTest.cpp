@@ -2,10 +2,16 @@
 #include "support/TweakFixtures.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
 
 namespace {
 
@@ -228,4 +234,193 @@ TEST_F(Engine, DriftIsASavedTweakThatNoLongerHolds)
     EXPECT_EQ(engine->drifted(applied), QList<TweakPtr>{t("dock")});
     EXPECT_TRUE(engine->drifted({{"dock", true}}).isEmpty());
     EXPECT_TRUE(engine->drifted({}).isEmpty());
+}
+
+namespace {
+
+const QByteArray kHudCatalog = R"([
+  {id: 'hud', name: 'Show the HUD', description: 'd', category: 'Gaming',
+   actions: [{type: 'defaults', domain: 'com.example.game', key: 'hud', value: true}]},
+  {id: 'system-hud', name: 'Show the HUD everywhere', description: 'd', category: 'Gaming',
+   actions: [{type: 'defaults', domain: '/Library/Preferences/com.example.game', key: 'hud', value: true}]},
+])";
+
+// A process that is still running (an ended one nobody reaped counts as ended).
+bool running(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return !text.mid(text.lastIndexOf(')') + 2).startsWith('Z');
+}
+
+bool waitFor(const std::function<bool()> &done, int ms = 20000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+qint64 pidIn(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+} // namespace
+
+TEST(EngineRevert, AnIgnoredFailureThatLeavesTheValueFailsTheRevert)
+{
+    struct Case
+    {
+        const char *id;
+        bool deleteFails;  // `defaults delete` fails and leaves the key
+        bool removedFirst; // the key is gone before the revert
+        std::optional<QString> error;
+    };
+    const QList<Case> cases = {
+        {"hud", true, false, QString("Cannot delete hud")},
+        // Inside the administrator script a failure that is ignored leaves no trace but the value.
+        {"system-hud", true, false,
+         QString("/Library/Preferences/com.example.game \u203A hud could not be changed back.")},
+        // A delete fails too when there is nothing left to delete: that is no error.
+        {"hud", false, true, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        SimMac mac;
+        auto engine = TweakFixtures::engine(mac, kHudCatalog);
+        const TweakPtr t = engine->find(c.id);
+        ASSERT_TRUE(engine->apply({t}).isEmpty());
+        ASSERT_EQ(engine->backups().states(c.id), BackupStore::States{QString("<absent>")});
+        if (c.deleteFails)
+            mac.replaceProgram("/usr/bin/defaults",
+                               "if [ \"$1\" = delete ]; then echo 'Cannot delete hud' >&2; exit 1; fi\n"
+                               "exec '" ZORVEK_MACSIM "' defaults \"$@\"");
+        if (c.removedFirst)
+            mac.tool("defaults", {"delete", "com.example.game", "hud"});
+
+        const TweakEngine::Results results = engine->revert({t});
+        const ChangeEntry newest = engine->history().entries().first();
+        EXPECT_EQ(newest.kind, "Reverted");
+        EXPECT_EQ(newest.error, c.error);
+        EXPECT_EQ(results.value(c.id, QString()), c.error.value_or(QString()));
+        if (c.error) {
+            // Nothing was undone: the value stays, and so do the states to undo it with.
+            EXPECT_TRUE(engine->isApplied(*t));
+            EXPECT_TRUE(engine->backups().contains(c.id));
+            ASSERT_EQ(newest.lines.size(), 1);
+            EXPECT_EQ(newest.lines[0].before, newest.lines[0].after);
+        } else {
+            EXPECT_FALSE(engine->backups().contains(c.id));
+        }
+    }
+}
+
+TEST(EngineRevert, StatesInAKeptCopyOfBackupJsonAreNeitherOverwrittenNorGuessed)
+{
+    SimMac mac;
+    const QString backup = mac.dataDir() + "/backup.json";
+    QString kept;
+    {
+        auto engine = TweakFixtures::engine(mac, kHudCatalog);
+        ASSERT_TRUE(engine->apply({engine->find("hud"), engine->find("system-hud")}).isEmpty());
+        ASSERT_TRUE(engine->revert({engine->find("system-hud")}).isEmpty());
+        ASSERT_TRUE(engine->apply({engine->find("system-hud")}).isEmpty());
+        ASSERT_TRUE(engine->revert({engine->find("system-hud")}).isEmpty());
+    }
+    QFile f(backup);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(9)); // cut off mid-way
+    f.close();
+
+    auto engine = TweakFixtures::engine(mac, kHudCatalog);
+    const QStringList told = engine->takeSetAside();
+    ASSERT_EQ(told.size(), 1);
+    kept = engine->backups().keptCopy();
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_EQ(told[0], "Zorvek's saved settings (backup.json) could not be read, so it was set aside as " + kept + ".");
+    EXPECT_TRUE(engine->takeSetAside().isEmpty()) << "told once";
+
+    // The history says this program applied "hud" and has not undone it; "system-hud" it undid.
+    const TweakPtr hud = engine->find("hud");
+    EXPECT_EQ(engine->lostStates(*hud), kept);
+    EXPECT_EQ(engine->lostStates(*engine->find("system-hud")), std::nullopt);
+    for (const bool apply : {false, true}) {
+        const TweakEngine::Results results = apply ? engine->apply({hud}) : engine->revert({hud});
+        EXPECT_TRUE(results.value("hud").startsWith(apply ? "Not applied again, so that the settings from before it "
+                                                          : "Not undone, so that the settings from before it "))
+            << results.value("hud").toStdString();
+        EXPECT_TRUE(results.value("hud").contains(kept));
+        EXPECT_EQ(mac.defaultsRead("com.example.game", "hud"), "1");
+        EXPECT_FALSE(engine->backups().contains("hud")) << "no states of the tweak's own value in their place";
+        EXPECT_EQ(engine->history().entries().first().error, results.value("hud"));
+    }
+
+    // Without the kept copy there is nothing left to lose: the standard values apply.
+    ASSERT_TRUE(QFile::remove(kept));
+    EXPECT_EQ(engine->lostStates(*hud), std::nullopt);
+    EXPECT_TRUE(engine->revert({hud}).isEmpty());
+    EXPECT_NE(mac.tool("defaults", {"read", "com.example.game", "hud"}).status, 0);
+}
+
+TEST(EngineBatch, AKilledBatchHasRecordedWhatChangedAndLeavesNoToolRunning)
+{
+    for (const bool admin : {false, true}) {
+        SCOPED_TRACE(admin ? "the slow step runs behind the administrator prompt" : "the slow step runs itself");
+        SimMac mac;
+        const QString shPid = mac.tempDir() + "/sh.pid";
+        const QString sleepPid = mac.tempDir() + "/sleep.pid";
+        const QString catalog = mac.tempDir() + "/tweaks.json";
+        TweakFixtures::writeFile(
+            catalog, QStringLiteral(R"([
+  {id: 'first', name: 'First', description: 'd', category: 'Gaming',
+   actions: [{type: 'defaults', domain: 'com.example.game', key: 'first', value: true}]},
+  {id: 'slow', name: 'Slow', description: 'd', category: 'Gaming',
+   actions: [{type: 'shell', admin: %1, check: 'false',
+              apply: 'sleep 30 & echo $! > %3; echo $$ > %2; wait $!; /usr/bin/defaults write com.example.game late -bool true'}]},
+  {id: 'last', name: 'Last', description: 'd', category: 'Gaming',
+   actions: [{type: 'defaults', domain: 'com.example.game', key: 'last', value: true}]},
+])")
+                         .arg(admin ? "true" : "false", shPid, sleepPid)
+                         .toUtf8());
+        QProcess host;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("ZORVEK_CATALOG", catalog);
+        host.setProcessEnvironment(env);
+        host.start(ZORVEK_ENGINE_HOST, {"apply", "first", "slow", "last"});
+        ASSERT_TRUE(host.waitForStarted());
+        ASSERT_TRUE(waitFor([&] { return pidIn(shPid) > 0; }));
+        const qint64 sh = pidIn(shPid);
+
+        // The first tweak's entry was written when its part ended, before the slow step
+        // began. Behind the prompt the step runs first of all: nothing has changed yet.
+        const QList<ChangeEntry> recorded = ChangeHistory(mac.dataDir()).entries();
+        ASSERT_EQ(recorded.size(), admin ? 0 : 1);
+        if (!admin) {
+            EXPECT_EQ(recorded[0].tweakId, "first");
+            EXPECT_EQ(recorded[0].lines, QList<ChangeLine>({{"com.example.game \u203A first", "(not set)", "1"}}));
+        }
+
+        ::kill(pid_t(host.processId()), SIGKILL);
+        host.waitForFinished();
+        // The step's shell ends with the program, so what it had still to do never happens.
+        EXPECT_TRUE(waitFor([&] { return !running(sh); }, 10000));
+        if (const qint64 sleeping = pidIn(sleepPid); sleeping > 0)
+            ::kill(pid_t(sleeping), SIGKILL);
+        EXPECT_NE(mac.tool("defaults", {"read", "com.example.game", "late"}).status, 0);
+        EXPECT_NE(mac.tool("defaults", {"read", "com.example.game", "last"}).status, 0);
+        EXPECT_EQ(mac.tool("defaults", {"read", "com.example.game", "first"}).status, admin ? 1 : 0);
+        EXPECT_EQ(ChangeHistory(mac.dataDir()).entries().size(), admin ? 0 : 1);
+        // The states to undo with were saved before anything ran.
+        const BackupStore saved(mac.dataDir());
+        EXPECT_EQ(saved.states("first"), BackupStore::States{QString("<absent>")});
+        EXPECT_EQ(saved.states("slow"), BackupStore::States{QString("off")});
+    }
 }

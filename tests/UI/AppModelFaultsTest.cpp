@@ -1,5 +1,6 @@
 #include "StoreCatalog.h"
 #include "StoreWorld.h"
+#include "TweakCardLook.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,15 @@ int entries(const AppModel &store, const QString &tweakId, const QString &kind)
     return int(std::count_if(store.history().cbegin(), store.history().cend(), [&](const ChangeEntry &e) {
         return e.tweakId == tweakId && e.kind == kind;
     }));
+}
+
+QStringList ids(const QList<TweakItem> &items, bool onlyApplied = false)
+{
+    QStringList list;
+    for (const TweakItem &i : items)
+        if (!onlyApplied || i.applied)
+            list << i.id();
+    return list;
 }
 
 } // namespace
@@ -146,4 +156,96 @@ TEST(AppModelFaults, AChangeThatCannotBeRecordedShowsAnErrorToast)
     // The Mac changed; the store still counts the tweak as applied by Zorvek, as its file does.
     EXPECT_FALSE(world.item("dock").applied);
     EXPECT_TRUE(world.item("dock").byZorvek);
+}
+
+TEST(AppModelFaults, ATweakForAnotherKindOfMacIsNeverCountedAppliedNorSwitched)
+{
+    struct Case { QString machine; QString id; QString reason; bool readsApplied; };
+    const QList<Case> cases = {
+        // A desktop's own hibernation setting is the laptop tweak's value.
+        {"intel-desktop", "hibernation-off", "Only for MacBooks.", true},
+        {"silicon-desktop", "gpu-discrete", "Only for Intel Macs.", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.machine.toStdString());
+        StoreWorld world(QByteArray(), c.machine);
+        AppModel &store = world.store();
+        const QString power = world.mac.tool("pmset", {"-g"}).out;
+        TweakItem item = world.item(c.id);
+        EXPECT_EQ(item.unfit, c.reason);
+        EXPECT_EQ(store.engine()->isApplied(*item.tweak), c.readsApplied);
+        EXPECT_FALSE(item.applied);
+        EXPECT_TRUE(TweakCardLook::unfitOff(item));
+        for (const TweakCardLook::Tag &tag : TweakCardLook::tags(item))
+            EXPECT_TRUE(tag.text != "Already set" && tag.text != "Applied") << tag.text.toStdString();
+        EXPECT_EQ(store.highRiskOn(), 0);
+        EXPECT_FALSE(ids(store.visible("All"), true).contains(c.id));
+
+        store.toggle(item);
+        EXPECT_FALSE(store.isBusy(c.id));
+        for (const bool apply : {true, false}) {
+            std::optional<AppModel::Errors> errors;
+            store.perform({item}, apply, [&](const AppModel::Errors &e) { errors = e; });
+            ASSERT_TRUE(world.waitFor([&] { return errors.has_value(); }));
+            EXPECT_EQ(*errors, (AppModel::Errors{{c.id, c.reason}}));
+            EXPECT_EQ(world.toastText(), world.item(c.id).name() + ": " + c.reason);
+        }
+        world.settle();
+        EXPECT_EQ(world.mac.tool("pmset", {"-g"}).out, power);
+        EXPECT_EQ(world.mac.state("admin").value("prompts").toInt(), 0);
+        EXPECT_EQ(entries(store, c.id, "Applied") + entries(store, c.id, "Reverted"), 0);
+
+        // States saved for it elsewhere change nothing: it is neither undone nor drifted.
+        ASSERT_TRUE(store.engine()->backups().addIfAbsent(c.id, {QString("3")}));
+        store.refresh();
+        world.settle();
+        EXPECT_TRUE(world.item(c.id).byZorvek);
+        EXPECT_FALSE(ids(store.appliedByZorvek()).contains(c.id));
+        EXPECT_TRUE(store.drifted().isEmpty());
+    }
+}
+
+TEST(AppModelFaults, AStoreThatCannotBeReadIsToldOnceAndItsTweaksStayThisProgramsDoing)
+{
+    for (const QString name : {"backup.json", "history.json"}) {
+        SCOPED_TRACE(name.toStdString());
+        StoreWorld world(kStoreCatalog);
+        {
+            TweakEngine engine;
+            ASSERT_TRUE(engine.apply({engine.find("dock")}).isEmpty());
+        }
+        QFile f(world.mac.dataDir() + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(f.size() / 2));
+        f.close();
+
+        AppModel &store = world.store();
+        const QStringList kept = QDir(world.mac.dataDir()).entryList({name + ".corrupt-*"});
+        ASSERT_EQ(kept.size(), 1);
+        ASSERT_TRUE(store.toast());
+        EXPECT_TRUE(store.toast()->isError);
+        EXPECT_TRUE(store.toast()->text.endsWith("could not be read, so it was set aside as " + world.mac.dataDir()
+                                                 + "/" + kept[0] + "."))
+            << store.toast()->text.toStdString();
+        const QUuid told = store.toast()->id;
+        store.refresh();
+        world.settle();
+        EXPECT_EQ(store.toast()->id, told) << "told once";
+
+        // The history still says this program applied the tweak: it shows so, and
+        // its undo leaves the value the kept copy can restore.
+        const TweakItem dock = world.item("dock");
+        EXPECT_TRUE(dock.applied);
+        EXPECT_TRUE(dock.byZorvek);
+        if (name == "backup.json") {
+            store.toggle(dock);
+            world.settle();
+            EXPECT_TRUE(world.toastText().startsWith("Hide the Dock: Not undone, so that the settings from before it "))
+                << world.toastText().toStdString();
+            EXPECT_EQ(world.mac.defaultsRead("com.apple.dock", "autohide"), "1");
+            EXPECT_TRUE(world.item("dock").byZorvek);
+        } else {
+            EXPECT_TRUE(store.history().isEmpty());
+        }
+    }
 }

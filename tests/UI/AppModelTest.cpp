@@ -260,12 +260,13 @@ TEST(AppModel, ListsFiltersAndCounts)
     store.setRiskFilter(std::nullopt);
     EXPECT_EQ(ids(store.visible("Audio")), QStringList({"b"}));
 
-    // Tweaks without actions read as applied.
-    EXPECT_EQ(store.appliedCount(), 3);
+    // Tweaks without actions read as applied; the desktop one does not fit this laptop
+    // and never counts as applied.
+    EXPECT_EQ(store.appliedCount(), 2);
     EXPECT_EQ(store.highRiskOn(), 1);
     EXPECT_EQ(ids(store.recommendedPending()), QStringList({"c"}));
     store.setOnlyApplied(true);
-    EXPECT_EQ(ids(store.visible("All")), QStringList({"a", "b", "d"}));
+    EXPECT_EQ(ids(store.visible("All")), QStringList({"b", "d"}));
     store.setOnlyApplied(false);
 
     world.run({"c", "e"}, true);

@@ -60,7 +60,7 @@ TEST(TweaksPage, EachTagUnderItsCondition)
     }
 }
 
-TEST(TweaksPage, OnlyAnUnfitTweakThatIsOffIsFaded)
+TEST(TweaksPage, AnUnfitTweakIsAlwaysFadedWithItsSwitchDisabled)
 {
     StoreWorld world(kCatalog);
     world.store();
@@ -68,8 +68,8 @@ TEST(TweaksPage, OnlyAnUnfitTweakThatIsOffIsFaded)
     EXPECT_FALSE(TweakCardLook::unfitOff(item));
     item.unfit = QStringLiteral("Needs a desktop Mac.");
     EXPECT_TRUE(TweakCardLook::unfitOff(item));
-    item.applied = true;
-    EXPECT_FALSE(TweakCardLook::unfitOff(item));
+    item.byZorvek = true;
+    EXPECT_TRUE(TweakCardLook::unfitOff(item));
 }
 
 TEST(TweaksPage, RowsCarryTheCardsTagsAndFadeAndTheFiltersIdentity)

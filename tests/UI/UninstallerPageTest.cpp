@@ -159,7 +159,7 @@ TEST(UninstallModel, ListsTheApplicationsThenTheirSizesOneByOne)
     EXPECT_EQ(rows.data(row, KeyedRows::KeyRole).toString(), forge->url);
     EXPECT_EQ(rows.data(row, AppRows::SizeRole).toString(), ByteCount::fileText(*forge->size));
     EXPECT_EQ(rows.data(row, AppRows::UsedRole).toString(), "Used 2 days ago");
-    EXPECT_TRUE(rows.data(row, AppRows::IconRole).toString().startsWith("file:///"));
+    EXPECT_EQ(rows.data(row, AppRows::IconRole).toString(), model.iconOf(forge->url));
     EXPECT_FALSE(rows.data(row, AppRows::PickedRole).toBool());
 }
 

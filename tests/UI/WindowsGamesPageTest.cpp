@@ -181,7 +181,7 @@ TEST(WindowsGamesModel, ToolRowsCarryTagsAndTheApplicationsIcon)
     ASSERT_EQ(rows.count(), 7);
     struct Case { int row; const char *key; const char *tag; TagKind::Kind kind; bool installed; QString icon; };
     const Case cases[] = {
-        {0, "crossover", "v24.0.5", TagKind::Outline, true, QUrl::fromLocalFile(icon.fileName()).toString()},
+        {0, "crossover", "v24.0.5", TagKind::Outline, true, icon.fileName()},
         {3, "sikarugir", "Not installed", TagKind::Plain, false, ""},
         {5, "steam", "Installed", TagKind::Outline, true, ""},
         {6, "gptk", "Installed", TagKind::Outline, true, ""},
