@@ -118,6 +118,8 @@ ChatReply AIClient::complete(const QJsonArray &messages, const QJsonArray &tools
             failure = std::make_exception_ptr(
                 AIError(e.offline() ? QStringLiteral("Could not reach the AI. Check your internet connection.")
                                     : endpoint.name + QStringLiteral(" didn't answer in time or couldn't be reached.")));
+        } catch (const OversizedAnswer &) {
+            failure = std::make_exception_ptr(AIError(endpoint.name + QStringLiteral(" sent an answer too large to read.")));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -221,9 +223,10 @@ AIClient::Sent AIClient::send(AISession &session, const Endpoint &endpoint, cons
     const QByteArray json = QJsonDocument(body).toJson(QJsonDocument::Compact);
     try {
         const AISession::Response response =
-            streamed
-                ? session.post(endpoint.chatURL, headers, json, [&](QIODevice &bytes) { return readStream(bytes, onText); })
-                : session.post(endpoint.chatURL, headers, json);
+            streamed ? session.post(
+                           endpoint.chatURL, headers, json, kReplyLimit,
+                           [&](QIODevice &bytes) { return readStream(bytes, onText, kStreamLimit); }, kStreamLimit)
+                     : session.post(endpoint.chatURL, headers, json, kReplyLimit);
         return {response.status, response.body};
     } catch (const StreamError &e) {
         // Handled as the failed status it stands for.
@@ -243,7 +246,8 @@ QStringList AIClient::listModels(AISession &session, const AIProvider &provider,
 {
     AISession::Response response;
     try {
-        response = session.get(AISettings::route(provider.modelsURL, provider.id), {{"Authorization", bearer(key)}});
+        response = session.get(AISettings::route(provider.modelsURL, provider.id), {{"Authorization", bearer(key)}},
+                               kModelListLimit);
     } catch (const std::exception &) {
         return {};
     }
@@ -271,7 +275,11 @@ AIClient::KeyCheck AIClient::checkKey(const AIProvider &provider, const QString 
     AISession session(m_timeout, {});
     AISession::Response response;
     try {
-        response = session.get(AISettings::route(provider.modelsURL, provider.id), {{"Authorization", bearer(key)}});
+        response = session.get(AISettings::route(provider.modelsURL, provider.id), {{"Authorization", bearer(key)}},
+                               kModelListLimit);
+    } catch (const OversizedAnswer &e) {
+        // Only the status tells whether the key works.
+        response.status = e.status();
     } catch (const std::exception &) {
         return {true, QStringLiteral("Key saved. %1 couldn't be reached to check it, so Zor will try it on your next "
                                      "question.").arg(provider.name)};

@@ -45,7 +45,19 @@ public:
         QString message;
     };
 
+    // Every request's whole time, however slowly its answer comes.
     static constexpr std::chrono::milliseconds kTimeout{60000};
+    // The most bytes read of a whole chat reply, and of a model list (a provider
+    // lists hundreds of models with their descriptions).
+    static constexpr qint64 kReplyLimit = 4 << 20;
+    static constexpr qint64 kModelListLimit = 8 << 20;
+    // The most bytes of a streamed reply, its events' framing included. A reply of
+    // the 1200 tokens asked for takes well under 1 MB.
+    static constexpr qint64 kStreamLimit = 8 << 20;
+    // Up to this many characters the text so far is reported with every piece; a
+    // longer text only once it grew by a sixteenth, and when the stream ends, so
+    // that reporting costs a few times the text rather than its square.
+    static constexpr qsizetype kReportEveryPiece = 16384;
 
     explicit AIClient(std::chrono::milliseconds timeout = kTimeout);
 
@@ -67,10 +79,12 @@ public:
 
     // Reading replies (AIReplies.cpp).
     static ChatReply parse(const QString &body);
-    // Reads server-sent events until "[DONE]" or the end of the bytes and returns a
-    // body of the non-streamed shape. Throws TransportError when a network reply
-    // breaks off before its end, and StreamError when an event carries "error".
-    static QString readStream(QIODevice &bytes, const OnText &onText);
+    // Reads server-sent events until "[DONE]", or the end of the bytes after a choice
+    // with a finish reason, and returns a body of the non-streamed shape. Throws
+    // TransportError when the bytes end before that (a network reply that broke
+    // off, or a server that closed the stream early), OversizedAnswer beyond
+    // `limit` bytes, and StreamError when an event carries "error".
+    static QString readStream(QIODevice &bytes, const OnText &onText, qint64 limit = kStreamLimit);
     // The sentence the user sees for a failed status.
     static QString explain(const Endpoint &endpoint, int status, const QString &body);
 

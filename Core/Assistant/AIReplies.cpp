@@ -1,6 +1,7 @@
 // Reading chat-completion replies: whole bodies, event streams and failed statuses.
 #include "Assistant/AIClient.h"
 
+#include "Assistant/AISession.h"
 #include "Assistant/JsonReadError.h"
 #include "Assistant/StreamError.h"
 #include "System/AIError.h"
@@ -107,15 +108,20 @@ public:
             return false;
         }
         const QJsonArray choices = doc.object().value("choices").toArray();
-        if (choices.isEmpty() || !choices.first().toObject().value("delta").isObject())
+        if (choices.isEmpty())
+            return true;
+        // The service says the answer is whole: it may close without "[DONE]".
+        if (const QJsonValue finish = choices.first().toObject().value("finish_reason");
+            finish.isString() && !finish.toString().isEmpty())
+            m_finished = true;
+        if (!choices.first().toObject().value("delta").isObject())
             return true;
         const QJsonObject delta = choices.first().toObject().value("delta").toObject();
 
         const QJsonValue content = delta.value("content");
         if (content.isString() && !content.toString().isEmpty()) {
             m_text += content.toString();
-            if (m_onText)
-                m_onText(m_text);
+            report(false);
         }
         const QJsonValue pieces = delta.value("tool_calls");
         if (pieces.isArray())
@@ -126,6 +132,20 @@ public:
     }
 
     const std::optional<QJsonValue> &error() const { return m_error; }
+    bool finished() const { return m_finished; }
+
+    // Hands the text so far to onText: with every piece while it is short, then
+    // each time it grew by a sixteenth, and at the end whatever was not shown yet.
+    void report(bool atEnd)
+    {
+        const qsizetype size = m_text.size();
+        if (!m_onText || size == m_reported)
+            return;
+        if (!atEnd && size > AIClient::kReportEveryPiece && size - m_reported < m_reported / 16)
+            return;
+        m_reported = size;
+        m_onText(m_text);
+    }
 
     QString body() const
     {
@@ -186,6 +206,8 @@ private:
     const AIClient::OnText &m_onText;
     QString m_text;
     std::optional<QJsonValue> m_error;
+    bool m_finished = false;
+    qsizetype m_reported = 0;
     std::map<qint64, Entry> m_calls;
     qint64 m_lastOpened = 0;
 };
@@ -216,25 +238,41 @@ ChatReply AIClient::parse(const QString &body)
     return reply;
 }
 
-QString AIClient::readStream(QIODevice &bytes, const OnText &onText)
+QString AIClient::readStream(QIODevice &bytes, const OnText &onText, qint64 limit)
 {
     StreamState state(onText);
     bool ended = false;
+    qint64 taken = 0;
     const auto drain = [&] {
-        while (!ended && bytes.canReadLine())
-            ended = !state.line(bytes.readLine());
+        while (!ended && bytes.canReadLine()) {
+            const QByteArray line = bytes.readLine();
+            taken += line.size();
+            if (taken > limit)
+                throw OversizedAnswer(0, limit);
+            ended = !state.line(line);
+        }
+        // A line that never ends is no reason to hold more than the limit.
+        if (!ended && taken + bytes.bytesAvailable() > limit)
+            throw OversizedAnswer(0, limit);
     };
     drain();
     auto *reply = qobject_cast<QNetworkReply *>(&bytes);
     if (reply && !ended && !reply->isFinished()) {
         QEventLoop loop;
+        std::exception_ptr failure;
         QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
-            drain();
-            if (ended)
+            try {
+                drain();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (ended || failure)
                 loop.quit();
         });
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
         loop.exec();
+        if (failure)
+            std::rethrow_exception(failure);
         drain();
     }
     if (!ended) {
@@ -242,10 +280,15 @@ QString AIClient::readStream(QIODevice &bytes, const OnText &onText)
             throw TransportError(*reply);
         // The last line may come without a line break.
         if (const QByteArray rest = bytes.readAll(); !rest.isEmpty())
-            state.line(rest);
+            ended = !state.line(rest);
     }
     if (state.error())
         throw StreamError(*state.error());
+    // Closed before its end marker or a finish reason: what came is not the answer.
+    if (!ended && !state.finished())
+        throw TransportError(QNetworkReply::RemoteHostClosedError,
+                             QStringLiteral("the stream ended before its answer was complete"));
+    state.report(true);
     return state.body();
 }
 
@@ -272,7 +315,10 @@ QString AIClient::explain(const Endpoint &endpoint, int status, const QString &b
     if (!keyed && !detail.isEmpty() && (status == 429 || status == 400 || status == 413))
         return detail;
     if (status == 401 || status == 403)
-        return name + QStringLiteral(" refused the API key. Check it in Ask Zor settings (the gear button).");
+        // The shared service takes no key from the user: there is none to check.
+        return keyed ? name + QStringLiteral(" refused the API key. Check it in Ask Zor settings (the gear button).")
+                     : name + QStringLiteral(" refused the request. Try again later, or add your own free key in "
+                                             "Ask Zor settings (the gear button).");
     if (status == 429)
         return keyed ? name + QStringLiteral(" has reached its free limit for now.")
                      : QStringLiteral("Ask Zor has reached its limit for now. Add your own free key in Ask Zor "

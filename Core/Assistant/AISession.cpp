@@ -1,6 +1,7 @@
 #include "Assistant/AISession.h"
 
 #include "Assistant/CancellationError.h"
+#include "Platform/BoundedReply.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -106,6 +107,13 @@ bool TransportError::failed(const QNetworkReply &reply)
     return status.toInt() >= 200 && status.toInt() < 300;
 }
 
+OversizedAnswer::OversizedAnswer(int status, qint64 limit)
+    : m_status(status)
+    , m_limit(limit)
+    , m_what(QStringLiteral("the answer is longer than %1 bytes").arg(limit).toStdString())
+{
+}
+
 bool TransportError::offline() const
 {
     return m_code == QNetworkReply::TemporaryNetworkFailureError || m_code == QNetworkReply::NetworkSessionFailedError;
@@ -128,19 +136,19 @@ bool AISession::cancelled() const
     return m_cancelled && m_cancelled();
 }
 
-AISession::Response AISession::get(const QString &url, const Headers &headers)
+AISession::Response AISession::get(const QString &url, const Headers &headers, qint64 limit)
 {
-    return run(url, headers, nullptr, {});
+    return run(url, headers, nullptr, limit, {}, 0);
 }
 
-AISession::Response AISession::post(const QString &url, const Headers &headers, const QByteArray &body,
-                                    const StreamReader &stream)
+AISession::Response AISession::post(const QString &url, const Headers &headers, const QByteArray &body, qint64 limit,
+                                    const StreamReader &stream, qint64 streamLimit)
 {
-    return run(url, headers, &body, stream);
+    return run(url, headers, &body, limit, stream, streamLimit);
 }
 
 AISession::Response AISession::run(const QString &address, const Headers &headers, const QByteArray *body,
-                                   const StreamReader &stream)
+                                   qint64 limit, const StreamReader &stream, qint64 streamLimit)
 {
     if (cancelled())
         throw CancellationError();
@@ -150,7 +158,6 @@ AISession::Response AISession::run(const QString &address, const Headers &header
         throw TransportError(QNetworkReply::ProtocolUnknownError, QStringLiteral("not a web address"));
 
     QNetworkRequest request(url);
-    request.setTransferTimeout(int(m_timeout.count()));
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::AuthenticationReuseAttribute, QNetworkRequest::Manual);
@@ -167,6 +174,10 @@ AISession::Response AISession::run(const QString &address, const Headers &header
         request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
     }
     std::unique_ptr<QNetworkReply> reply(body ? m_manager->post(request, upload.get()) : m_manager->get(request));
+    // The time-out is the whole request's: a trickle of bytes does not extend it.
+    auto *bound = new BoundedReply(reply.get(), m_timeout, stream ? std::max(limit, streamLimit) : limit);
+    if (!stream)
+        bound->collect(limit);
     bool gaveUp = false;
     QTimer poll;
     poll.setInterval(kCancelPoll);
@@ -179,27 +190,46 @@ AISession::Response AISession::run(const QString &address, const Headers &header
     if (m_cancelled)
         poll.start();
 
-    try {
-        Response response;
-        waitFor(*reply, bool(stream));
+    Response response;
+    const auto check = [&] {
+        if (bound->tooLarge())
+            throw OversizedAnswer(response.status, bound->limit());
+        if (bound->timedOut())
+            throw TransportError(QNetworkReply::TimeoutError,
+                                 QStringLiteral("no whole answer within %1 s").arg(bound->deadline().count() / 1000.0));
         if (TransportError::failed(*reply))
             throw TransportError(*reply);
+    };
+    try {
+        waitFor(*reply, bool(stream));
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         response.status = status.isValid() ? status.toInt() : 0;
+        check();
         response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
         if (stream && response.status >= 200 && response.status < 300
             && response.contentType.contains(QLatin1String("event-stream"))) {
-            response.body = stream(*reply);
+            try {
+                response.body = stream(*reply);
+            } catch (const OversizedAnswer &) {
+                throw OversizedAnswer(response.status, streamLimit);
+            } catch (const TransportError &) {
+                check();
+                throw;
+            }
             reply->abort(); // the stream may stay open after its end marker
             return response;
         }
+        bound->collect(limit);
         waitFor(*reply, false);
-        if (TransportError::failed(*reply))
-            throw TransportError(*reply);
-        const QByteArray bytes = reply->readAll();
+        const QByteArray bytes = bound->takeBody();
+        check();
         response.body = stream ? joinedLines(bytes) : QString::fromUtf8(bytes);
         return response;
     } catch (const TransportError &) {
+        if (gaveUp || cancelled())
+            throw CancellationError();
+        throw;
+    } catch (const OversizedAnswer &) {
         if (gaveUp || cancelled())
             throw CancellationError();
         throw;

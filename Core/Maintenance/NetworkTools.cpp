@@ -113,6 +113,23 @@ std::optional<double> parseQueryTime(const QString &digOutput)
     return ok ? std::optional<double>(ms) : std::nullopt;
 }
 
+std::optional<QString> parseStatus(const QString &digOutput)
+{
+    static const QRegularExpression status(QStringLiteral("->>HEADER<<-.*\\bstatus: ([A-Z0-9]+)"));
+    const QRegularExpressionMatch m = status.match(digOutput);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1);
+}
+
+std::optional<double> parseAnswerTime(const QString &digOutput)
+{
+    // A refusal or a server failure is a quick reply, not an answer.
+    if (parseStatus(digOutput) != QLatin1String("NOERROR"))
+        return std::nullopt;
+    return parseQueryTime(digOutput);
+}
+
 std::optional<double> typicalTime(QList<double> times)
 {
     if (times.isEmpty())
@@ -146,14 +163,22 @@ QStringList dnsServers(const QString &service)
 std::optional<double> benchmark(const DNSProvider &provider)
 {
     QList<double> times;
+    bool missed = false;
     for (const QString &host : testHosts()) {
+        // The header comment carries the reply's status.
         QStringList args{QStringLiteral("+tries=1"), QStringLiteral("+time=2"), QStringLiteral("+noall"),
-                         QStringLiteral("+stats"), host};
+                         QStringLiteral("+comments"), QStringLiteral("+stats"), host};
         if (!provider.servers.isEmpty())
             args.prepend(QLatin1Char('@') + provider.servers.first());
-        if (const std::optional<double> ms = parseQueryTime(Shell::run(QStringLiteral("/usr/bin/dig"), args).out))
+        if (const std::optional<double> ms = parseAnswerTime(Shell::run(QStringLiteral("/usr/bin/dig"), args).out))
             times << *ms;
+        else
+            missed = true;
     }
+    // A provider that left a name unanswered failed the test: its middle time
+    // would hide that.
+    if (missed)
+        return std::nullopt;
     return typicalTime(times);
 }
 

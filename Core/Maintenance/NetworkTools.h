@@ -34,7 +34,8 @@ const QStringList &testHosts();
 std::optional<ActiveService> activeService();
 // The DNS servers set for a service; empty when none are set (the router's are used).
 QStringList dnsServers(const QString &service);
-// The middle answer time of the test lookups through the provider, in ms.
+// The middle answer time of the test lookups through the provider, in ms; nothing
+// unless every lookup was answered without error.
 std::optional<double> benchmark(const DNSProvider &provider);
 // Sets the service's DNS servers to the provider's ("Empty" for the router's).
 Command setDNSCommand(const QString &service, const DNSProvider &provider);
@@ -44,6 +45,11 @@ std::optional<QString> parseRouteDevice(const QString &routeOutput);
 std::optional<QString> parseServiceName(const QString &serviceOrderOutput, const QString &device);
 QStringList parseDnsServers(const QString &getDnsServersOutput);
 std::optional<double> parseQueryTime(const QString &digOutput);
+// The reply's status in dig's header comment ("NOERROR", "SERVFAIL"), if printed.
+std::optional<QString> parseStatus(const QString &digOutput);
+// The lookup's time when its reply's status is NOERROR; any other reply, or none,
+// is no answer.
+std::optional<double> parseAnswerTime(const QString &digOutput);
 // The element at count ÷ 2 of the sorted times; nothing for no times.
 std::optional<double> typicalTime(QList<double> times);
 

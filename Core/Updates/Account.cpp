@@ -1,5 +1,6 @@
 #include "Updates/Account.h"
 
+#include "Platform/BoundedReply.h"
 #include "System/AIError.h"
 #include "System/PrivateStore.h"
 #include "Updates/AccountKey.h"
@@ -25,6 +26,8 @@ namespace Account {
 namespace {
 
 const QString kToken = QStringLiteral("account-token");
+const QString kNoAnswer = QStringLiteral("The account server did not answer in time. Try again later.");
+const QString kTooLarge = QStringLiteral("The account server's answer is too large to be a sign-in answer.");
 
 QUrl buildBaseURL()
 {
@@ -36,9 +39,11 @@ QUrl buildBaseURL()
     return url;
 }
 
-// Sends one POST; the reply belongs to the client. Throws AIError when the
-// server's address is not usable, before anything is sent.
-QNetworkReply *send(QNetworkAccessManager &client, const QString &path, const QMap<QString, QString> &body)
+// Sends one POST, held to the time-out and the answer limit; the reply belongs
+// to the client. Throws AIError when the server's address is not usable, before
+// anything is sent.
+BoundedReply *send(QNetworkAccessManager &client, const QString &path, const QMap<QString, QString> &body,
+                    std::chrono::milliseconds timeout)
 {
     const QUrl base = baseURL();
     if (!base.isValid())
@@ -49,17 +54,27 @@ QNetworkReply *send(QNetworkAccessManager &client, const QString &path, const QM
         json.insert(it.key(), it.value());
     QNetworkRequest request(QUrl(base.toString() + path));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(15000);
-    return client.post(request, QJsonDocument(json).toJson(QJsonDocument::Compact));
+    auto *bound = new BoundedReply(client.post(request, QJsonDocument(json).toJson(QJsonDocument::Compact)), timeout,
+                                   kAnswerLimit);
+    bound->collect();
+    return bound;
 }
 
-// The finished reply's answer; a transport failure without an HTTP answer throws.
-Answer answerOf(QNetworkReply *reply)
+// The finished reply's answer; nothing when the server did not answer in time.
+// A transport failure without an HTTP answer throws, and so does an answer too
+// large to be the server's.
+std::optional<Answer> answerOf(BoundedReply *bound)
 {
+    QNetworkReply *reply = bound->reply();
+    const QByteArray body = bound->takeBody();
+    if (bound->timedOut())
+        return std::nullopt;
+    if (bound->tooLarge())
+        throw AIError(kTooLarge);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() && reply->error() != QNetworkReply::NoError)
         throw std::runtime_error(reply->errorString().toStdString());
-    return {status.isValid() ? status.toInt() : 0, QString::fromUtf8(reply->readAll())};
+    return Answer{status.isValid() ? status.toInt() : 0, QString::fromUtf8(body)};
 }
 
 void requireSuccess(const Answer &a)
@@ -109,17 +124,24 @@ private:
     {
         if (m_promise.isCanceled())
             return end();
+        BoundedReply *bound = nullptr;
         try {
-            m_reply = send(m_client, QStringLiteral("/auth/poll"), {{QStringLiteral("deviceCode"), m_link.deviceCode}});
+            bound = send(m_client, QStringLiteral("/auth/poll"), {{QStringLiteral("deviceCode"), m_link.deviceCode}},
+                         m_pacing.requestTimeout);
         } catch (...) {
             return fail(std::current_exception());
         }
-        connect(m_reply, &QNetworkReply::finished, this, [this, reply = m_reply] {
-            reply->deleteLater();
+        m_reply = bound->reply();
+        connect(m_reply, &QNetworkReply::finished, this, [this, bound] {
+            bound->reply()->deleteLater();
             if (m_promise.isCanceled())
                 return end();
             try {
-                answered(answerOf(reply));
+                // A poll the server did not answer in time is asked again, while the code holds.
+                if (const std::optional<Answer> a = answerOf(bound))
+                    answered(*a);
+                else
+                    next();
             } catch (...) {
                 fail(std::current_exception());
             }
@@ -202,25 +224,28 @@ std::optional<QString> errorText(const QString &answer)
     return error.toString();
 }
 
-QFuture<Answer> post(const QString &path, const QMap<QString, QString> &body)
+QFuture<Answer> post(const QString &path, const QMap<QString, QString> &body, std::chrono::milliseconds timeout)
 {
     auto promise = std::make_shared<QPromise<Answer>>();
     promise->start();
     QFuture<Answer> future = promise->future();
     auto *client = new QNetworkAccessManager(QCoreApplication::instance());
-    QNetworkReply *reply = nullptr;
+    BoundedReply *bound = nullptr;
     try {
-        reply = send(*client, path, body);
+        bound = send(*client, path, body, timeout);
     } catch (...) {
         delete client;
         reject(*promise, std::current_exception());
         return future;
     }
-    QObject::connect(reply, &QNetworkReply::finished, client, [promise, reply, client] {
-        reply->deleteLater();
+    QObject::connect(bound->reply(), &QNetworkReply::finished, client, [promise, bound, client] {
+        bound->reply()->deleteLater();
         client->deleteLater();
         try {
-            promise->addResult(answerOf(reply));
+            const std::optional<Answer> a = answerOf(bound);
+            if (!a)
+                throw AIError(kNoAnswer);
+            promise->addResult(*a);
         } catch (...) {
             return reject(*promise, std::current_exception());
         }
@@ -229,12 +254,12 @@ QFuture<Answer> post(const QString &path, const QMap<QString, QString> &body)
     return future;
 }
 
-QFuture<LinkStart> start()
+QFuture<LinkStart> start(const Pacing &pacing)
 {
     auto promise = std::make_shared<QPromise<LinkStart>>();
     promise->start();
     QFuture<LinkStart> future = promise->future();
-    post(QStringLiteral("/auth/start"), {}).then([promise](QFuture<Answer> answer) {
+    post(QStringLiteral("/auth/start"), {}, pacing.requestTimeout).then([promise](QFuture<Answer> answer) {
         try {
             const Answer a = answer.result();
             requireSuccess(a);

@@ -21,11 +21,13 @@
 // future of wait ends it, at the next sleep or during the request.
 namespace Account {
 
-// The poll interval and the wall clock; tests pass their own.
+// The poll interval, each request's whole time (however slowly its answer comes)
+// and the wall clock; tests pass their own.
 struct Pacing
 {
     std::chrono::milliseconds interval = std::chrono::seconds(3);
     std::function<QDateTime()> clock;
+    std::chrono::milliseconds requestTimeout = std::chrono::seconds(15);
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTimeUtc(); }
 };
@@ -48,11 +50,16 @@ QUrl manageURL();
 // to this machine. The start answer is not signed, so nothing else is opened.
 bool openable(const QString &address);
 
+// The most bytes of one answer of the server (a sign-in start or a signed
+// statement, a few hundred bytes).
+inline constexpr qint64 kAnswerLimit = 2 << 20;
+
 // Asks the server for a new sign-in.
-QFuture<LinkStart> start();
+QFuture<LinkStart> start(const Pacing &pacing = {});
 
 // Polls until the user finished (true, the statement verified and stored) or
-// the codes expired (false).
+// the codes expired (false). A poll the server did not answer in time is sent
+// again at the next interval.
 QFuture<bool> wait(const LinkStart &link, const Pacing &pacing = {});
 
 // The claims of a signed answer when it is genuine, of kind "account" and not
@@ -60,8 +67,9 @@ QFuture<bool> wait(const LinkStart &link, const Pacing &pacing = {});
 std::optional<Claims> verify(const std::optional<QString> &answer, const QDateTime &now);
 std::optional<Claims> verify(const std::optional<QString> &answer);
 
-// One POST of a JSON object of texts to the server's path (15 s time-out).
-QFuture<Answer> post(const QString &path, const QMap<QString, QString> &body);
+// One POST of a JSON object of texts to the server's path, within `timeout`.
+QFuture<Answer> post(const QString &path, const QMap<QString, QString> &body,
+                     std::chrono::milliseconds timeout = Pacing{}.requestTimeout);
 
 // The server's own error message in an answer: the text of its "error" key.
 std::optional<QString> errorText(const QString &answer);

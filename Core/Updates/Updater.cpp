@@ -1,6 +1,7 @@
 #include "Updates/Updater.h"
 
 #include "Platform/AppBundle.h"
+#include "Platform/BoundedReply.h"
 #include "Platform/UserDefaults.h"
 #include "System/AIError.h"
 #include "Updates/Signature.h"
@@ -129,7 +130,7 @@ std::optional<UpdateInfo> parse(const QByteArray &answer)
     return release;
 }
 
-QFuture<std::optional<UpdateInfo>> check()
+QFuture<std::optional<UpdateInfo>> check(std::chrono::milliseconds timeout)
 {
     auto promise = std::make_shared<QPromise<std::optional<UpdateInfo>>>();
     promise->start();
@@ -145,24 +146,29 @@ QFuture<std::optional<UpdateInfo>> check()
     query.addQueryItem(QStringLiteral("os"), QStringLiteral("mac"));
     url.setQuery(query);
     QNetworkRequest request(url);
-    request.setTransferTimeout(20000);
 
     auto *client = new QNetworkAccessManager;
     QNetworkReply *reply = client->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, client, [promise, reply, client] {
+    auto *bound = new BoundedReply(reply, timeout, kFeedLimit);
+    bound->collect();
+    QObject::connect(reply, &QNetworkReply::finished, client, [promise, reply, client, bound] {
         reply->deleteLater();
         client->deleteLater();
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!status.isValid() && reply->error() != QNetworkReply::NoError) {
-            reject(*promise, std::make_exception_ptr(std::runtime_error(reply->errorString().toStdString())));
-            return;
-        }
-        const int code = status.toInt();
+        const QByteArray body = bound->takeBody();
         try {
+            if (bound->timedOut())
+                throw AIError(QStringLiteral("The update server did not answer in time. Try again later."));
+            if (bound->tooLarge())
+                throw AIError(QStringLiteral("The update server's answer is too large to be update information. "
+                                             "It was ignored."));
+            if (!status.isValid() && reply->error() != QNetworkReply::NoError)
+                throw std::runtime_error(reply->errorString().toStdString());
+            const int code = status.toInt();
             if (code == 404)
                 promise->addResult(std::nullopt);
             else if (code >= 200 && code <= 299)
-                promise->addResult(parse(reply->readAll()));
+                promise->addResult(parse(body));
             else
                 throw AIError(QStringLiteral("The update server answered %1.").arg(code));
         } catch (...) {

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QUrl>
 
+#include <chrono>
 #include <optional>
 
 // Keeps the application current from the maker's signed update feed. Stateless
@@ -30,8 +31,13 @@ bool verify(const QByteArray &payload, const QByteArray &signature);
 // Verifies the feed's signed answer; the release when it is newer than current().
 std::optional<UpdateInfo> parse(const QByteArray &answer);
 
-// Asks the feed. Nothing when no newer release exists.
-QFuture<std::optional<UpdateInfo>> check();
+// The check's whole time, however slowly the feed answers, and the most bytes its
+// answer (a signed release of a few hundred bytes) may have.
+inline constexpr std::chrono::milliseconds kCheckTimeout{20000};
+inline constexpr qint64 kFeedLimit = 2 << 20;
+
+// Asks the feed. Nothing when no newer release exists. `timeout` is for tests.
+QFuture<std::optional<UpdateInfo>> check(std::chrono::milliseconds timeout = kCheckTimeout);
 
 // Fetches the release's archive, proves its size and SHA-256 digest and returns
 // its path in the program's private temporary folder.

@@ -3,6 +3,23 @@
 #include "Assistant/AISettings.h"
 
 #include <QFutureWatcher>
+#include <QMutex>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The streamed text not shown yet: each report replaces the one before it, so
+// that at most one copy waits for the main thread however fast the text comes.
+struct LiveText
+{
+    QMutex lock;
+    QString text;
+    bool posted = false;
+};
+
+} // namespace
 
 AskZorModel::AskZorModel(std::unique_ptr<AskStore> store, QObject *parent)
     : QObject(parent)
@@ -84,9 +101,26 @@ void AskZorModel::send(const QString &text)
 
     // Called on the client's thread; the agent stops calling it before it goes,
     // and a post to this model is dropped once the model is gone.
-    const ZorAgent::OnText onText = [this, generation](const QString &soFar) {
-        QMetaObject::invokeMethod(this, [this, soFar, generation] { showLive(soFar, generation); },
-                                  Qt::QueuedConnection);
+    const auto live = std::make_shared<LiveText>();
+    const ZorAgent::OnText onText = [this, generation, live](const QString &soFar) {
+        {
+            QMutexLocker hold(&live->lock);
+            live->text = soFar;
+            if (std::exchange(live->posted, true))
+                return;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation, live] {
+                QString text;
+                {
+                    QMutexLocker hold(&live->lock);
+                    text = std::exchange(live->text, QString());
+                    live->posted = false;
+                }
+                showLive(text, generation);
+            },
+            Qt::QueuedConnection);
     };
     const QFuture<ZorAgent::Answer> task = agent().ask(question, onText);
     m_task = task;

@@ -75,7 +75,7 @@ void AccountModel::signIn()
     const quint64 task = ++m_task;
     setMessage(std::nullopt);
     setWaiting(true);
-    QFuture<Account::LinkStart> started = Account::start();
+    QFuture<Account::LinkStart> started = Account::start(m_pacing);
     m_cancelTask = [started]() mutable { started.cancel(); };
     FutureWatch::whenFinished(started, this, [this, task](QFuture<Account::LinkStart> f) {
         if (task != m_task)
@@ -90,6 +90,9 @@ void AccountModel::signIn()
 
 void AccountModel::opened(quint64 task, const Account::LinkStart &link)
 {
+    // Without its page the user cannot finish: nothing to wait for.
+    if (!Account::openable(link.url))
+        return finish(task, kNotOpened);
     setLink(link);
     openPage(link.url);
     QFuture<bool> polling = Account::wait(link, m_pacing);

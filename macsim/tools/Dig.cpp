@@ -5,7 +5,8 @@
 // the query as one real UDP datagram to a DNS server on 127.0.0.0/8 (a test's)
 // and reports its answer. Nothing is ever sent anywhere else. Without @server the
 // Mac's own resolver is asked: the routed service's first DNS server, else the
-// router. Only the statistics are printed, as with +noall +stats.
+// router. Of the answer only the header comments (with the reply's status) and the
+// statistics are printed; +noall turns both off, +comments and +stats back on.
 #include "MacSim.h"
 #include "NetworkState.h"
 
@@ -35,6 +36,7 @@ struct Options
     QString name = QStringLiteral(".");
     int tries = 3;
     int time = 5; // seconds per try
+    bool comments = true;
     bool stats = true;
 };
 
@@ -42,6 +44,7 @@ struct Answer
 {
     qint64 ms = 0;
     qint64 size = 0;
+    QByteArray header; // the reply's 12 header bytes
 };
 
 void parse(const QStringList &args, Options &o)
@@ -57,10 +60,17 @@ void parse(const QStringList &args, Options &o)
             o.tries = std::max(0, a.mid(7).toInt()) + 1;
         } else if (a.startsWith(QLatin1String("+time="))) {
             o.time = std::max(1, a.mid(6).toInt());
+        } else if (a == QLatin1String("+noall")) {
+            o.comments = false;
+            o.stats = false;
         } else if (a == QLatin1String("+nostats")) {
             o.stats = false;
         } else if (a == QLatin1String("+stats")) {
             o.stats = true;
+        } else if (a == QLatin1String("+nocomments")) {
+            o.comments = false;
+        } else if (a == QLatin1String("+comments")) {
+            o.comments = true;
         } else if (a.startsWith(QLatin1Char('+'))) {
         } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
             if (QStringList{"-p", "-t", "-c", "-b", "-k", "-y", "-q"}.contains(a))
@@ -132,7 +142,7 @@ std::optional<Answer> forward(const QString &target, const Options &o)
                 char buffer[4096];
                 const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
                 if (got >= 12 && quint8(buffer[0]) == (id >> 8) && quint8(buffer[1]) == (id & 0xff))
-                    answer = Answer{clock.elapsed(), qint64(got)};
+                    answer = Answer{clock.elapsed(), qint64(got), QByteArray(buffer, 12)};
                 else if (got < 0 && errno != EINTR)
                     break; // refused: nobody listens there
             }
@@ -154,8 +164,43 @@ std::optional<Answer> simulated(const QJsonObject &resolver, const Options &o)
     if (whole >= qint64(o.time) * 1000)
         return std::nullopt;
     QThread::msleep(quint64(whole));
+    // A response with recursion available and no error, one question, one answer
+    // and the EDNS record.
+    const quint16 id = quint16(QRandomGenerator::global()->bounded(65536));
+    const char header[12] = {char(id >> 8), char(id & 0xff), char(0x81), char(0x80), 0, 1, 0, 1, 0, 0, 0, 1};
     // Header, question, one compressed address record and the EDNS record.
-    return Answer{whole, qint64(o.name.size()) + 45};
+    return Answer{whole, qint64(o.name.size()) + 45, QByteArray(header, 12)};
+}
+
+// dig's comment lines for a reply's header: its status, flags and counts.
+QString headerComments(const QByteArray &h)
+{
+    static const char *const statuses[] = {"NOERROR", "FORMERR", "SERVFAIL", "NXDOMAIN", "NOTIMP", "REFUSED",
+                                           "YXDOMAIN", "YXRRSET", "NXRRSET", "NOTAUTH", "NOTZONE"};
+    const quint8 a = quint8(h[2]), b = quint8(h[3]);
+    const int rcode = b & 0x0f;
+    const QString status = rcode < 11 ? QString::fromLatin1(statuses[rcode]) : QStringLiteral("RESERVED%1").arg(rcode);
+    QStringList flags;
+    const std::pair<bool, const char *> bits[] = {{(a & 0x80) != 0, "qr"}, {(a & 0x04) != 0, "aa"},
+                                                  {(a & 0x02) != 0, "tc"}, {(a & 0x01) != 0, "rd"},
+                                                  {(b & 0x80) != 0, "ra"}, {(b & 0x20) != 0, "ad"},
+                                                  {(b & 0x10) != 0, "cd"}};
+    for (const auto &[on, name] : bits)
+        if (on)
+            flags << QString::fromLatin1(name);
+    const auto count = [&](int at) { return (quint8(h[at]) << 8) | quint8(h[at + 1]); };
+    QString text = QStringLiteral(";; Got answer:\n;; ->>HEADER<<- opcode: QUERY, status: %1, id: %2\n")
+                       .arg(status)
+                       .arg(count(0));
+    text += QStringLiteral(";; flags: %1; QUERY: %2, ANSWER: %3, AUTHORITY: %4, ADDITIONAL: %5\n")
+                .arg(flags.join(QLatin1Char(' ')))
+                .arg(count(4))
+                .arg(count(6))
+                .arg(count(8))
+                .arg(count(10));
+    if ((a & 0x01) && !(b & 0x80))
+        text += QStringLiteral(";; WARNING: recursion requested but not available\n");
+    return text + QLatin1Char('\n');
 }
 
 // The address the Mac's own resolver asks: the routed service's first DNS
@@ -195,6 +240,8 @@ int run(Context &ctx)
         out(QStringLiteral(";; connection timed out; no servers could be reached\n"));
         return 9;
     }
+    if (o.comments)
+        out(headerComments(answer->header));
     if (o.stats) {
         const QString when = QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("ddd MMM dd HH:mm:ss t yyyy"));
         out(QStringLiteral(";; Query time: %1 msec\n;; SERVER: %2#53(%2)\n;; WHEN: %3\n;; MSG SIZE  rcvd: %4\n\n")

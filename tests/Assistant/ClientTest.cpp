@@ -281,6 +281,16 @@ TEST(AIClient, RefusedKeyIsHiddenUnlessTheSharedServiceFailsToo)
     EXPECT_EQ(world.server.requests(world.chatPath("cerebras")).size(), 2);
 }
 
+// The user has no key for the shared service: its refusal is no key to check.
+TEST(AIClient, ARefusalFromTheSharedServiceIsNotAboutAKey)
+{
+    AssistantWorld world;
+    world.server.on(world.sharedPath(), Reply::error(401, "unknown device"));
+    AIClient client;
+    EXPECT_EQ(answer(client), "Zorvek's shared AI refused the request. Try again later, or add your own free key in "
+                              "Ask Zor settings (the gear button).");
+}
+
 TEST(AIClient, MistralRemembersTheModelThatAnswered)
 {
     AssistantWorld world;
@@ -436,23 +446,124 @@ TEST(AIClient, AConnectionDroppedBeforeAnyReplySendsTheRequestOnce)
     }
 }
 
-TEST(AIClient, AStreamResetMidwayKeepsWhatWasShown)
+// A stream that ends before its end marker or a finish reason is a failed request,
+// whether the server resets the connection or closes it in order: the next
+// service answers, and what was shown of the cut answer is replaced.
+TEST(AIClient, AStreamCutOffIsAFailedRequest)
 {
+    for (const bool reset : {true, false}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        AssistantWorld world;
+        world.storeKey("groq", "gsk-1");
+        Reply cut = Reply::sse({textDelta("Your GPU is warm;")}, false);
+        cut.eventDelayMs = 200; // the text is read before the end
+        cut.reset = reset;
+        world.server.on(world.chatPath("groq"), cut, -1);
+        world.server.on(world.sharedPath(), Reply::chat("shared"));
+        AIClient client;
+        QStringList reported;
+        EXPECT_EQ(answer(client, [&](const QString &t) { reported.append(t); }), "shared");
+        EXPECT_EQ(reported, QStringList{"Your GPU is warm;"});
+        EXPECT_EQ(client.lastProvider(), QStringLiteral("Zorvek's shared AI"));
+        EXPECT_EQ(world.server.requests(world.chatPath("groq")).size(), 1);
+    }
+}
+
+// The time-out is the whole request's: a service that trickles its answer, or
+// streams it a piece at a time, cannot hold a request past it.
+TEST(AIClient, ATrickleCannotHoldARequestPastItsTimeOut)
+{
+    Reply trickle;
+    trickle.stream = true; // a plain JSON body, sent a byte at a time
+    trickle.contentType = "application/json";
+    for (const char byte : QJsonDocument(QJsonObject{{"choices", QJsonArray{QJsonObject{{"message", QJsonObject{
+                                                         {"role", "assistant"}, {"content", "late"}}}}}}})
+                               .toJson(QJsonDocument::Compact))
+        trickle.events.append(QByteArray(1, byte));
+    trickle.eventDelayMs = 60;
+    QList<QByteArray> words;
+    for (int i = 0; i < 100; ++i)
+        words.append(textDelta("word "));
+    Reply pieces = Reply::sse(words);
+    pieces.eventDelayMs = 60;
+    struct Case
+    {
+        const char *name;
+        Reply reply;
+        bool streamed;
+    };
+    const Case cases[] = {
+        {"a whole reply, a byte at a time", trickle, false},
+        {"a stream, a word at a time", pieces, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistantWorld world;
+        world.storeKey("groq", "gsk-1");
+        world.server.on(world.chatPath("groq"), c.reply);
+        world.server.on(world.sharedPath(), c.reply);
+        AIClient client(std::chrono::milliseconds(1000));
+        QElapsedTimer clock;
+        clock.start();
+        QStringList reported;
+        const auto onText = [&](const QString &t) { reported.append(t); };
+        EXPECT_EQ(answer(client, c.streamed ? AIClient::OnText(onText) : AIClient::OnText()),
+                  "Zorvek's shared AI didn't answer in time or couldn't be reached.");
+        // Two requests of one second each, not the six seconds the answers take.
+        EXPECT_LT(clock.elapsed(), 4500);
+        EXPECT_EQ(world.server.requests().size(), 2);
+        if (c.streamed) {
+            EXPECT_FALSE(reported.isEmpty());
+        }
+    }
+}
+
+// An answer larger than a chat reply can be is refused at its bound, announced or
+// not, streamed or not, and the next service is asked.
+TEST(AIClient, AHugeAnswerIsRefusedAtItsBound)
+{
+    const QByteArray padding(AIClient::kReplyLimit + 1024, ' ');
+    Reply announced = Reply::raw(200, R"({"choices":[{"message":{"content":"big"}}]})" + padding);
+    Reply unannounced;
+    unannounced.stream = true; // chunked, no length given
+    unannounced.contentType = "application/json";
+    for (qsizetype at = 0; at < announced.body.size(); at += 1 << 20)
+        unannounced.events.append(announced.body.mid(at, 1 << 20));
+    QList<QByteArray> big;
+    const QByteArray piece = textDelta(QString(64 * 1024, QLatin1Char('w')));
+    for (qint64 sent = 0; sent <= AIClient::kStreamLimit; sent += piece.size())
+        big.append(piece);
+    const Reply stream = Reply::sse(big);
+    struct Case
+    {
+        const char *name;
+        Reply reply;
+        bool streamed;
+    };
+    const Case cases[] = {
+        {"a reply that announces its size", announced, false},
+        {"a reply that does not", unannounced, false},
+        {"a stream", stream, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistantWorld world;
+        world.storeKey("groq", "gsk-1");
+        world.server.on(world.chatPath("groq"), c.reply);
+        world.server.on(world.sharedPath(), Reply::chat("shared"));
+        world.server.on(world.sharedPath(), announced);
+        AIClient client;
+        const AIClient::OnText onText = [](const QString &) {};
+        EXPECT_EQ(answer(client, c.streamed ? onText : AIClient::OnText()), "shared");
+        EXPECT_EQ(answer(client, c.streamed ? onText : AIClient::OnText()),
+                  "Zorvek's shared AI sent an answer too large to read.");
+    }
+    // Just within the bound is read.
     AssistantWorld world;
-    world.storeKey("groq", "gsk-1");
-    Reply reset = Reply::sse({textDelta("Half an ans")}, false);
-    reset.eventDelayMs = 200; // the text is read before the reset
-    reset.reset = true;
-    world.server.on(world.chatPath("groq"), reset);
-    world.server.on(world.sharedPath(), Reply::chat("shared"));
+    world.server.on(world.sharedPath(), Reply::raw(200, R"({"choices":[{"message":{"content":"fits"}}]})"
+                                                            + QByteArray(AIClient::kReplyLimit - 64, ' ')));
     AIClient client;
-    QStringList reported;
-    const QString text = answer(client, [&](const QString &t) { reported.append(t); });
-    // Qt's HTTP/1.1 client reports a chunked body cut by a reset either as an error
-    // (the next endpoint answers) or as the end of the body (a stream closed without
-    // its end marker); either way nothing is lost or invented.
-    EXPECT_TRUE(text == "shared" || text == "Half an ans") << text.toStdString();
-    EXPECT_EQ(reported, QStringList{"Half an ans"});
+    EXPECT_EQ(answer(client), "fits");
 }
 
 TEST(AIClient, UnreadableAnswersMoveOnAndTheLastOneIsShown)
@@ -499,13 +610,14 @@ TEST(AIClient, StreamsSplitAnywhereOverTheNetwork)
     stream.contentType = "text/event-stream";
     stream.eventDelayMs = 15;
     // Lines cut across chunks, CRLF split between them, broken JSON, pieces without
-    // an index, and no end marker.
+    // an index, and a finish reason but no end marker.
     stream.events = {"data: {\"choices\":[{\"delta\":{\"content\":\"Fans \"}}]}\r",
                      "\n\r\ndata: {\"choices\":[{\"delta\":{\"con",
                      "tent\":\"are fine.\"}}]}\r\n\r\ndata: {broken\r\n\r\n",
                      "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"id\":\"c1\",\"function\":{\"name\":\"get_live\",",
                      "\"arguments\":\"{\\\"what\\\":\"}}]}}]}\n\n",
-                     "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"function\":{\"arguments\":\"\\\"fans\\\"}\"}}]}}]}"};
+                     "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"function\":{\"arguments\":\"\\\"fans\\\"}\"}}]},"
+                     "\"finish_reason\":\"tool_calls\"}]}"};
     world.server.on(world.chatPath("cerebras"), stream);
     AIClient client;
     QStringList reported;
@@ -609,6 +721,8 @@ TEST(AIClient, ListModelsReadsIdsAndSwallowsFailures)
         {"not JSON", Reply::raw(200, "<html>"), {}},
         {"data not a list of objects", Reply::raw(200, R"({"data":[{"id":"a"},"b"]})"), {}},
         {"no data", Reply::raw(200, R"({"models":[{"id":"a"}]})"), {}},
+        {"larger than a model list", Reply::raw(200, R"({"data":[{"id":"a"}]})" + QByteArray(AIClient::kModelListLimit, ' ')),
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -623,7 +737,7 @@ TEST(AIClient, CheckKeyTellsWhetherTheKeyWorks)
 {
     struct Case
     {
-        int status; // 0: nothing listens
+        int status; // 0: nothing listens; below 0: that status with a huge body
         bool ok;
         QString message;
     };
@@ -632,12 +746,16 @@ TEST(AIClient, CheckKeyTellsWhetherTheKeyWorks)
         {401, false, "Groq refused this key. Check you copied all of it."},
         {403, false, "Groq refused this key. Check you copied all of it."},
         {500, true, "Key saved. Groq couldn't confirm it right now (500), so Zor will try it on your next question."},
+        // Only the status tells: a model list too long to read still says the key works.
+        {-200, true, "Key saved and checked: Groq works."},
         {0, true, "Key saved. Groq couldn't be reached to check it, so Zor will try it on your next question."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
         AssistantWorld world;
-        world.server.on(world.modelsPath("groq"), c.status ? Reply::raw(c.status, "{}") : Reply{});
+        world.server.on(world.modelsPath("groq"), c.status < 0 ? Reply::raw(-c.status, QByteArray(AIClient::kModelListLimit + 1, ' '))
+                                                  : c.status ? Reply::raw(c.status, "{}")
+                                                             : Reply{});
         if (c.status == 0) {
             QTcpServer closed;
             closed.listen(QHostAddress::LocalHost, 0);

@@ -1,4 +1,5 @@
 #include "Assistant/AIClient.h"
+#include "Assistant/AISession.h"
 #include "Assistant/JsonReadError.h"
 #include "Assistant/StreamError.h"
 #include "System/AIError.h"
@@ -35,10 +36,11 @@ void PrintTo(const Call &c, std::ostream *os)
     *os << c.name.toStdString() << "(" << c.arguments.toStdString() << ")";
 }
 
+// A stream read whole; one without an end marker gets one.
 ChatReply streamed(const QByteArray &stream, QStringList *reported = nullptr)
 {
     QBuffer bytes;
-    bytes.setData(stream);
+    bytes.setData(stream.contains("[DONE]") ? stream : stream + "\ndata: [DONE]\n\n");
     bytes.open(QIODevice::ReadOnly);
     const QString body = AIClient::readStream(bytes, [&](const QString &text) {
         if (reported)
@@ -175,9 +177,9 @@ TEST(AIClientStream, RebuildsTheReply)
          "data: {\"choices\":[{\"delta\":{\"content\":7}}]}\n\ndata: {}\n\n"
          "data: {\"choices\":[{\"delta\":{\"content\":\"b\"}}]}\n\n",
          "b", {}},
-        {"closed without [DONE], last line without a line break",
+        {"[DONE] on a last line without a line break",
          "data: {\"choices\":[{\"delta\":{\"content\":\"a\"}}]}\n\n"
-         "data: {\"choices\":[{\"delta\":{\"content\":\"b\"}}]}",
+         "data: {\"choices\":[{\"delta\":{\"content\":\"b\"}}]}\n\ndata: [DONE]",
          "ab", {}},
         {"indexes out of order come out in index order",
          "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"index\":1,\"id\":\"c2\",\"function\":{\"name\":\"second\",\"arguments\":\"{}\"}}]}}]}\n"
@@ -225,6 +227,92 @@ TEST(AIClientStream, ReportsTheWholeTextSoFar)
     EXPECT_EQ(reported, (QStringList{"Hel", "Hello"}));
 }
 
+// What the reader made of a stream: the rebuilt text, or the error it ended with.
+QString readOut(const QByteArray &stream, qint64 limit = AIClient::kStreamLimit)
+{
+    QBuffer bytes;
+    bytes.setData(stream);
+    bytes.open(QIODevice::ReadOnly);
+    try {
+        return AIClient::parse(AIClient::readStream(bytes, {}, limit)).text.value_or("(no text)");
+    } catch (const TransportError &) {
+        return QStringLiteral("(cut off)");
+    } catch (const OversizedAnswer &e) {
+        return QStringLiteral("(over %1 bytes)").arg(e.limit());
+    }
+}
+
+// A stream that ends before "[DONE]" or a finish reason was cut off: what came is
+// not the whole answer.
+TEST(AIClientStream, OnlyAFinishedStreamIsAnAnswer)
+{
+    const QByteArray warm = "data: {\"choices\":[{\"delta\":{\"content\":\"Your GPU is warm;\"}}]}\n\n";
+    const QByteArray finish = "data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray stream;
+        QString result;
+    };
+    const Case cases[] = {
+        {"closed after a piece", warm, "(cut off)"},
+        {"closed inside a line", warm + "data: {\"choices\":[{\"delta\":{\"content\":\" it is", "(cut off)"},
+        {"a null finish reason is none", warm + "data: {\"choices\":[{\"delta\":{},\"finish_reason\":null}]}\n\n",
+         "(cut off)"},
+        {"closed after the end marker", warm + "data: [DONE]\n\n", "Your GPU is warm;"},
+        {"closed after a finish reason", warm + finish, "Your GPU is warm;"},
+        {"a finish reason with the last piece",
+         "data: {\"choices\":[{\"delta\":{\"content\":\"Done.\"},\"finish_reason\":\"length\"}]}", "Done."},
+        {"nothing at all", "", "(cut off)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readOut(c.stream), c.result);
+    }
+}
+
+TEST(AIClientStream, ReadsNoMoreThanItsLimit)
+{
+    const QByteArray piece = "data: {\"choices\":[{\"delta\":{\"content\":\"0123456789\"}}]}\n\n";
+    QByteArray stream;
+    for (int i = 0; i < 100; ++i)
+        stream += piece;
+    // Read up to the end marker's line.
+    const qint64 whole = stream.size() + qstrlen("data: [DONE]\n");
+    EXPECT_EQ(readOut(stream + "data: [DONE]\n\n", whole).size(), 1000) << "just within";
+    EXPECT_EQ(readOut(stream + "data: [DONE]\n\n", whole - 1), QStringLiteral("(over %1 bytes)").arg(whole - 1));
+    // One line that never ends is not held either.
+    EXPECT_EQ(readOut("data: " + QByteArray(5000, 'x'), 4096), "(over 4096 bytes)");
+    EXPECT_EQ(AIClient::kStreamLimit, 8 << 20);
+}
+
+// A long text is handed over less and less often, so that reporting it costs a
+// few times its length rather than its square; the whole text always comes last.
+TEST(AIClientStream, ALongTextIsReportedLessOften)
+{
+    const QString word = "0123456789";
+    const int pieces = 5000;
+    QByteArray stream;
+    for (int i = 0; i < pieces; ++i)
+        stream += "data: {\"choices\":[{\"delta\":{\"content\":\"" + word.toUtf8() + "\"}}]}\n";
+    QStringList reported;
+    const ChatReply reply = streamed(stream, &reported);
+    ASSERT_EQ(reply.text->size(), pieces * word.size());
+    EXPECT_EQ(reported.last(), *reply.text);
+    const qsizetype everyPiece = AIClient::kReportEveryPiece / word.size();
+    ASSERT_GT(reported.size(), everyPiece);
+    for (qsizetype i = 0; i < everyPiece; ++i)
+        ASSERT_EQ(reported[i].size(), (i + 1) * word.size()) << "each piece while the text is short";
+    // From 16 K to 50 K characters in steps of a sixteenth: about twenty more.
+    EXPECT_LT(reported.size() - everyPiece, 25);
+    qint64 copied = 0;
+    for (qsizetype i = 1; i < reported.size(); ++i) {
+        EXPECT_TRUE(reported[i].startsWith(reported[i - 1]));
+        copied += reported[i].size();
+    }
+    EXPECT_LT(copied, 20 * reply.text->size() + qint64(everyPiece) * AIClient::kReportEveryPiece);
+}
+
 TEST(AIClientStream, KeepsIdsAndGivesMissingOnes)
 {
     const ChatReply reply = streamed(
@@ -243,6 +331,8 @@ TEST(AIClientExplain, WordsEveryFailure)
                                "key in Ask Zor settings (the gear button).";
     const QString sharedLimit = "Ask Zor has reached its limit for now. Add your own free key in Ask Zor settings (the "
                                 "gear button) for your own limits.";
+    const QString sharedRefused = "Zorvek's shared AI refused the request. Try again later, or add your own free key in "
+                                  "Ask Zor settings (the gear button).";
     struct Case
     {
         bool keyed;
@@ -268,8 +358,9 @@ TEST(AIClientExplain, WordsEveryFailure)
         {false, 400, R"({"error":{"code":5}})", "Zorvek's shared AI could not answer (400)."},
         {true, 401, "", "Groq refused the API key. Check it in Ask Zor settings (the gear button)."},
         {true, 403, R"({"error":"forbidden"})", "Groq refused the API key. Check it in Ask Zor settings (the gear button)."},
-        {false, 401, "", "Zorvek's shared AI refused the API key. Check it in Ask Zor settings (the gear button)."},
-        {false, 403, R"({"error":"x"})", "Zorvek's shared AI refused the API key. Check it in Ask Zor settings (the gear button)."},
+        // The shared service takes no key of the user's.
+        {false, 401, "", sharedRefused},
+        {false, 403, R"({"error":"x"})", sharedRefused},
         {true, 400, R"({"error":{"message":"Invalid key gsk-secret-key for this model"}})",
          "Groq could not answer (400: Invalid key *** for this model)."},
         {true, 413, R"({"error":{"message":"Request too large"}})", "Groq could not answer (413: Request too large)."},

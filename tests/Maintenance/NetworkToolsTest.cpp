@@ -6,7 +6,6 @@
 #include "support/SimMac.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 
 #include <gtest/gtest.h>
@@ -107,6 +106,15 @@ TEST(NetworkTools, DnsServerAndQueryTimeOutputsAreRead)
     EXPECT_EQ(NetworkTools::parseQueryTime(";; connection timed out; no servers could be reached"), std::nullopt);
     EXPECT_EQ(NetworkTools::parseQueryTime(""), std::nullopt);
 
+    const QString header = ";; Got answer:\n;; ->>HEADER<<- opcode: QUERY, status: %1, id: 4711\n"
+                           ";; flags: qr rd ra; QUERY: 1, ANSWER: 1, AUTHORITY: 0, ADDITIONAL: 1\n\n"
+                           ";; Query time: 3 msec\n";
+    EXPECT_EQ(NetworkTools::parseAnswerTime(header.arg("NOERROR")), 3.0);
+    for (const char *status : {"SERVFAIL", "REFUSED", "NXDOMAIN", "FORMERR"}) {
+        EXPECT_EQ(NetworkTools::parseStatus(header.arg(status)), status);
+        EXPECT_EQ(NetworkTools::parseAnswerTime(header.arg(status)), std::nullopt) << status;
+    }
+
     EXPECT_EQ(NetworkTools::typicalTime({12, 30, 18, 25, 40}), 25.0);
     EXPECT_EQ(NetworkTools::typicalTime({12, 30}), 30.0);
     EXPECT_EQ(NetworkTools::typicalTime({30, 12, 18, 25}), 25.0);
@@ -180,7 +188,7 @@ TEST(NetworkTools, SpeedTestAsksEachTargetThroughTheProvidersFirstServer)
     EXPECT_EQ(*cloudflare, 12);
     QList<QStringList> expected;
     for (const QString &host : NetworkTools::testHosts())
-        expected << QStringList{"@1.1.1.1", "+tries=1", "+time=2", "+noall", "+stats", host};
+        expected << QStringList{"@1.1.1.1", "+tries=1", "+time=2", "+noall", "+comments", "+stats", host};
     EXPECT_EQ(mac.runsOf("dig"), expected);
 
     // The router's provider asks the Mac's own resolver: the router, or the
@@ -198,23 +206,78 @@ TEST(NetworkTools, SpeedTestAsksEachTargetThroughTheProvidersFirstServer)
     EXPECT_EQ(NetworkTools::benchmark(provider("auto")), std::nullopt);
 }
 
-TEST(NetworkTools, SpeedTestAgainstALoopbackServerTakesTheMiddleAnsweredTime)
+TEST(NetworkTools, SpeedTestAgainstALoopbackServerTakesTheMiddleTime)
 {
     SimMac mac;
     const QStringList hosts = NetworkTools::testHosts();
-    // Four names answered after their delays, the fifth never.
-    LoopbackDns server({{hosts[0], 10}, {hosts[1], 150}, {hosts[2], 30}, {hosts[3], 80}});
+    LoopbackDns server({{hosts[0], 10}, {hosts[1], 150}, {hosts[2], 30}, {hosts[3], 80}, {hosts[4], 40}});
     setResolver(mac, "1.1.1.1", {{"forward", server.address()}});
 
-    QElapsedTimer clock;
-    clock.start();
     const std::optional<double> ms = NetworkTools::benchmark(provider("cloudflare"));
     ASSERT_TRUE(ms);
-    // Sorted 10, 30, 80, 150: the element at 4 ÷ 2 is the 80 ms answer.
-    EXPECT_GE(*ms, 80);
-    EXPECT_LT(*ms, 150);
+    // Sorted 10, 30, 40, 80, 150: the middle one is the 40 ms answer.
+    EXPECT_GE(*ms, 40);
+    EXPECT_LT(*ms, 80);
     EXPECT_EQ(server.asked(), hosts);
-    EXPECT_GE(clock.elapsed(), 2000) << "the unanswered name waits out +time=2";
+}
+
+// A quick refusal or server failure is no answer, and a provider that left any
+// name unanswered failed the test: no middle time of the names it did answer.
+TEST(NetworkTools, SpeedTestFailsAProviderThatDidNotAnswerEveryName)
+{
+    SimMac mac;
+    const QStringList hosts = NetworkTools::testHosts();
+    QHash<QString, int> quick;
+    for (const QString &host : hosts)
+        quick.insert(host, 1);
+    struct Case
+    {
+        const char *name;
+        QHash<QString, int> delays;
+        QHash<QString, int> codes;
+    };
+    const Case cases[] = {
+        {"SERVFAIL to every name", quick, {{hosts[0], 2}, {hosts[1], 2}, {hosts[2], 2}, {hosts[3], 2}, {hosts[4], 2}}},
+        {"REFUSED to every name", quick, {{hosts[0], 5}, {hosts[1], 5}, {hosts[2], 5}, {hosts[3], 5}, {hosts[4], 5}}},
+        {"SERVFAIL to one name", quick, {{hosts[2], 2}}},
+        {"NXDOMAIN to one name", quick, {{hosts[4], 3}}},
+        {"four of five names answered", {{hosts[0], 1}, {hosts[1], 1}, {hosts[2], 1}, {hosts[3], 1}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopbackDns server(c.delays, c.codes);
+        setResolver(mac, "1.1.1.1", {{"forward", server.address()}});
+        EXPECT_EQ(NetworkTools::benchmark(provider("cloudflare")), std::nullopt);
+        EXPECT_EQ(server.asked(), hosts) << "every name is still asked";
+    }
+}
+
+TEST(NetworkTools, DigPrintsTheStatusOfTheReplyItGot)
+{
+    SimMac mac;
+    LoopbackDns server({{"example.com", 1}, {"refused.example", 1}}, {{"refused.example", 5}});
+    setResolver(mac, "1.1.1.1", {{"forward", server.address()}});
+    const QStringList args{"@1.1.1.1", "+tries=1", "+time=1", "+noall", "+comments", "+stats"};
+    const ShellResult ok = mac.tool("dig", args + QStringList{"example.com"});
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_TRUE(ok.out.startsWith(";; Got answer:\n;; ->>HEADER<<- opcode: QUERY, status: NOERROR, id: "))
+        << ok.out.toStdString();
+    EXPECT_TRUE(ok.out.contains(";; flags: qr rd ra; QUERY: 1, ANSWER: 0, AUTHORITY: 0, ADDITIONAL: 0\n"))
+        << ok.out.toStdString();
+    EXPECT_EQ(NetworkTools::parseStatus(ok.out), "NOERROR");
+    ASSERT_TRUE(NetworkTools::parseAnswerTime(ok.out));
+
+    const ShellResult refused = mac.tool("dig", args + QStringList{"refused.example"});
+    EXPECT_EQ(refused.status, 0) << "a refusal is a reply";
+    EXPECT_EQ(NetworkTools::parseStatus(refused.out), "REFUSED");
+    EXPECT_TRUE(NetworkTools::parseQueryTime(refused.out));
+    EXPECT_EQ(NetworkTools::parseAnswerTime(refused.out), std::nullopt);
+
+    // Without +comments only the statistics, as before.
+    const ShellResult plain = mac.tool("dig", {"@1.1.1.1", "+noall", "+stats", "example.com"});
+    EXPECT_TRUE(plain.out.startsWith(";; Query time: ")) << plain.out.toStdString();
+    EXPECT_EQ(NetworkTools::parseStatus(plain.out), std::nullopt);
+    EXPECT_EQ(NetworkTools::parseAnswerTime(plain.out), std::nullopt) << "no status, no proof of an answer";
 }
 
 TEST(NetworkTools, DigForwardsOnlyToTheLoopbackNetwork)

@@ -8,6 +8,8 @@
 #include "Maintenance/NetworkTools.h"
 #include "Monitor/SystemSampler.h"
 
+#include "support/LoopbackDns.h"
+
 #include <QJsonArray>
 #include <QSignalSpy>
 
@@ -192,6 +194,39 @@ TEST(NetworkPage, SpeedTestFillsTheRowsInTableOrder)
     EXPECT_EQ(network.testButtonText(), "Run again");
     EXPECT_EQ(rowLines(rows), (QStringList{"Automatic (router) [in use] | 21 ms text | In use",
                                            "Cloudflare [fastest] | 9 ms accent | Use enabled",
+                                           "Google [fastest] | 9 ms accent | Use enabled",
+                                           "Quad9 | no answer high | Use enabled",
+                                           "OpenDNS | 30 ms text | Use enabled"}));
+}
+
+// A resolver that fails in a millisecond is no fastest provider, and one that left
+// a name unanswered shows that it failed, not the middle of what it answered.
+TEST(NetworkPage, FailedLookupsAreNeverTheFastest)
+{
+    StoreWorld world;
+    AppModel &app = world.store();
+    const QStringList hosts = NetworkTools::testHosts();
+    QHash<QString, int> quick, servfail;
+    for (const QString &host : hosts) {
+        quick.insert(host, 1);
+        servfail.insert(host, 2);
+    }
+    LoopbackDns failing(quick, servfail);
+    QHash<QString, int> partial = quick;
+    partial.remove(hosts[2]);
+    LoopbackDns patchy(partial);
+    setResolver(world.mac, "192.168.1.1", time(21));
+    setResolver(world.mac, "1.1.1.1", QJsonObject{{"forward", failing.address()}});
+    setResolver(world.mac, "8.8.8.8", time(9.0));
+    setResolver(world.mac, "9.9.9.9", QJsonObject{{"forward", patchy.address()}});
+    setResolver(world.mac, "208.67.222.222", time(30));
+    NetworkModel &network = loaded(app);
+    DNSRowModel rows;
+    rows.setModel(&app);
+    network.benchmark();
+    ASSERT_TRUE(StoreWorld::waitFor([&] { return !network.benchmarking(); }));
+    EXPECT_EQ(rowLines(rows), (QStringList{"Automatic (router) [in use] | 21 ms text | In use",
+                                           "Cloudflare | no answer high | Use enabled",
                                            "Google [fastest] | 9 ms accent | Use enabled",
                                            "Quad9 | no answer high | Use enabled",
                                            "OpenDNS | 30 ms text | Use enabled"}));

@@ -140,6 +140,8 @@ TEST(AccountModel, FailedSignInsEndWithTheirText)
     }
 }
 
+// A page that is not secure is never opened, and without it the user cannot
+// finish: the card stops waiting and polls nothing.
 TEST(AccountModel, OnlySecurePagesAreOpened)
 {
     SignInWorld w;
@@ -148,13 +150,36 @@ TEST(AccountModel, OnlySecurePagesAreOpened)
         w.serve(url, {});
         auto m = w.model();
         m->signIn();
-        ASSERT_TRUE(waitFor([&] { return m->hasLink(); }));
+        ASSERT_TRUE(waitFor([&] { return !m->waiting(); }));
         EXPECT_EQ(m->message(), kNotOpened);
+        EXPECT_EQ(m->face(), AccountModel::Face::SignedOut);
+        EXPECT_FALSE(m->hasLink());
         m->reopen();
+        QTest::qWait(50);
         EXPECT_TRUE(opened(w.mac).isEmpty());
-        EXPECT_TRUE(m->waiting()) << "the code is still shown";
-        m->cancel();
+        EXPECT_EQ(w.account.polls(), 0);
     }
+}
+
+// A server that does not answer in time is named as such, not as the toolkit's
+// "Operation canceled"; a slow poll does not end a sign-in whose code holds.
+TEST(AccountModel, SlowAnswersAreWordedAndASlowPollIsTriedAgain)
+{
+    SignInWorld w;
+    Account::Pacing pacing = w.account.pacing();
+    pacing.requestTimeout = std::chrono::milliseconds(300);
+    w.account.server.queue("/api/auth/start", {Answer::never()});
+    auto m = std::make_unique<AccountModel>(pacing);
+    m->signIn();
+    ASSERT_TRUE(waitFor([&] { return !m->waiting(); }));
+    EXPECT_EQ(m->message(), "The account server did not answer in time. Try again later.");
+
+    const QByteArray statement = w.account.genuine();
+    w.serve(w.page(), {Answer::never(), {200, statement}});
+    m->signIn();
+    ASSERT_TRUE(waitFor([&] { return !m->waiting(); }));
+    EXPECT_EQ(m->message(), "Signed in as Ada.");
+    EXPECT_EQ(w.account.polls(), 2);
 }
 
 TEST(AccountModel, CancelThenSignInAtOnceKeepsTheNewSignIn)

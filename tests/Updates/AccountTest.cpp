@@ -77,6 +77,64 @@ TEST(Account, StartPostsAnEmptyObjectAndReadsItsStatus)
     EXPECT_EQ(w.server.bodies().value(0), "{}");
 }
 
+// Each request's time-out is the whole request's, and an answer has a size.
+TEST(Account, ASlowOrHugeStartAnswerEndsTheStart)
+{
+    SignIn w;
+    Account::Pacing pacing = w.pacing();
+    pacing.requestTimeout = std::chrono::milliseconds(300);
+    const QByteArray start = AccountServer::startAnswer("https://x.test/go");
+    const std::string noAnswer = "The account server did not answer in time. Try again later.";
+    const std::string tooLarge = "The account server's answer is too large to be a sign-in answer.";
+    struct Case { const char *name; Answer answer; std::string error; };
+    const Case cases[] = {
+        {"silent", Answer::never(), noAnswer},
+        {"a trickle of a start answer", Answer::trickle(start, 20), noAnswer},
+        {"3 MB announced", Answer::huge(QByteArray(1024, ' '), 3 * 1024), tooLarge},
+        {"3 MB not announced", Answer::huge(QByteArray(1024, ' '), 3 * 1024, false), tooLarge},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        w.server.queue("/api/auth/start", {c.answer});
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(errorOf([&] { await(Account::start(pacing)); }), c.error);
+        EXPECT_LT(clock.elapsed(), 3000);
+    }
+    w.server.queue("/api/auth/start", {Answer::trickle(start, 1)});
+    pacing.requestTimeout = std::chrono::seconds(8);
+    EXPECT_EQ(await(Account::start(pacing)).userCode, "ABCD-EFGH") << "slow but whole in time";
+    EXPECT_EQ(Account::Pacing{}.requestTimeout, std::chrono::seconds(15));
+}
+
+// A poll the server did not answer in time is sent again at the next interval,
+// while the code holds; it neither ends the sign-in nor is an error.
+TEST(Account, APollNotAnsweredInTimeIsSentAgain)
+{
+    SignIn w;
+    Account::Pacing pacing = w.pacing();
+    pacing.requestTimeout = std::chrono::milliseconds(200);
+    const QByteArray statement = w.genuine();
+    w.server.queue("/api/auth/poll",
+                   {Answer::never(), Answer::trickle(statement, 20), {202, ""}, {200, statement}});
+    EXPECT_TRUE(await(Account::wait(w.link(), pacing)));
+    EXPECT_EQ(w.polls(), 4);
+    EXPECT_EQ(PrivateStore::get("account-token"), QString::fromUtf8(statement));
+
+    // A server that never answers: the codes expire (polls at 3, 6 and 9 s of a
+    // code valid for 7 s), without an error.
+    PrivateStore::set("account-token", QString("earlier"));
+    w.server.answer("/api/auth/poll", Answer::never());
+    const int before = w.polls();
+    EXPECT_FALSE(await(Account::wait(w.link(7), [&] {
+        Account::Pacing p = pacing;
+        p.clock = [&w, before] { return kSignInStart.addSecs(3 * (w.polls() - before)); };
+        return p;
+    }())));
+    EXPECT_EQ(w.polls() - before, 3);
+    EXPECT_EQ(PrivateStore::get("account-token"), "earlier");
+}
+
 TEST(Account, PollingGoesOnThrough202And429AndStoresTheStatement)
 {
     SignIn w;

@@ -5,6 +5,8 @@
 
 #include "UpdateFixture.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +142,45 @@ TEST(Updater, CheckAsksTheFeedAndReadsItsStatus)
         EXPECT_EQ(got.has_value(), c.found) << c.status;
     }
     EXPECT_EQ(f.server.requests().value(0), "/feed/latest-mac.json?v=1.0.0&os=mac");
+}
+
+// The check's time-out is the whole request's, and its answer has a size: a feed
+// trickling one byte at a time and one sending more than a feed's answer both end
+// with a sentence of their own, within moments.
+TEST(Updater, ASlowOrHugeFeedEndsTheCheck)
+{
+    using Answer = LoopbackServer::Answer;
+    UpdateFixture f;
+    const QByteArray feed = f.signedFeed(release("1.2.0"));
+    struct Case
+    {
+        const char *name;
+        Answer answer;
+        std::string error;
+    };
+    const std::string noAnswer = "The update server did not answer in time. Try again later.";
+    const std::string tooLarge = "The update server's answer is too large to be update information. It was ignored.";
+    const Case cases[] = {
+        {"a trickle of the signed feed", Answer::trickle(feed, 20), noAnswer},
+        {"a silent server", Answer::trickle(" ", 60000), noAnswer},
+        {"3 MB announced", Answer::huge(QByteArray(1024, ' '), 3 * 1024), tooLarge},
+        {"3 MB not announced", Answer::huge(QByteArray(1024, ' '), 3 * 1024, false), tooLarge},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        f.server.answer("/feed/latest-mac.json", c.answer);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(errorOf([&] { await(Updater::check(std::chrono::milliseconds(400))); }), c.error);
+        EXPECT_LT(clock.elapsed(), 3000);
+    }
+    // Just under the limit is read, and a feed that is slow but whole in time is taken.
+    f.server.answer("/feed/latest-mac.json", Answer{200, "{}" + QByteArray(Updater::kFeedLimit - 2, ' ')});
+    EXPECT_EQ(errorOf([&] { await(Updater::check(std::chrono::milliseconds(2000))); }),
+              "The update server's answer lacks a text \"payload\" or \"signature\".");
+    f.server.answer("/feed/latest-mac.json", Answer::trickle(feed, 1));
+    EXPECT_EQ(await(Updater::check(std::chrono::milliseconds(8000)))->version, "1.2.0");
+    EXPECT_EQ(Updater::kCheckTimeout, std::chrono::seconds(20));
 }
 
 TEST(Updater, BundleWithoutVersionReportsTheDefaultOne)

@@ -24,8 +24,9 @@ QString nameIn(const char *packet, ssize_t size)
 
 } // namespace
 
-LoopbackDns::LoopbackDns(QHash<QString, int> delays)
+LoopbackDns::LoopbackDns(QHash<QString, int> delays, QHash<QString, int> codes)
     : m_delays(std::move(delays))
+    , m_codes(std::move(codes))
 {
     m_fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     sockaddr_in at{};
@@ -73,7 +74,7 @@ void LoopbackDns::serve()
         std::this_thread::sleep_for(std::chrono::milliseconds(m_delays.value(name)));
         QByteArray reply(packet, int(got));
         reply[2] = char(0x81); // a response, recursion desired
-        reply[3] = char(0x80); // recursion available, no error
+        reply[3] = char(0x80 | (m_codes.value(name) & 0x0f)); // recursion available, the name's code
         ::sendto(m_fd, reply.constData(), size_t(reply.size()), 0, reinterpret_cast<sockaddr *>(&from), fromSize);
     }
 }

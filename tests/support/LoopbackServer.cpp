@@ -1,6 +1,27 @@
 #include "support/LoopbackServer.h"
 
+#include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
+
+LoopbackServer::Answer LoopbackServer::Answer::huge(QByteArray piece, qint64 times, bool announced)
+{
+    Answer a;
+    a.body = std::move(piece);
+    a.repeat = times;
+    a.announced = announced;
+    return a;
+}
+
+LoopbackServer::Answer LoopbackServer::Answer::trickle(QByteArray body, int everyMs)
+{
+    Answer a;
+    a.body = std::move(body);
+    a.trickleMs = everyMs;
+    return a;
+}
 
 LoopbackServer::LoopbackServer()
 {
@@ -49,7 +70,59 @@ void LoopbackServer::serve(QTcpSocket *socket)
     const QString path = target.section(QLatin1Char('?'), 0, 0);
     QList<Answer> &queued = m_queued[path];
     const Answer a = !queued.isEmpty() ? queued.takeFirst() : m_answers.value(path, Answer{404, "not found"});
-    socket->write("HTTP/1.1 " + QByteArray::number(a.status) + " Answer\r\nContent-Type: application/octet-stream\r\n"
-                  "Content-Length: " + QByteArray::number(a.body.size()) + "\r\nConnection: close\r\n\r\n" + a.body);
-    socket->disconnectFromHost();
+    send(socket, a);
+}
+
+LoopbackServer::Answer LoopbackServer::Answer::never()
+{
+    Answer a;
+    a.silent = true;
+    return a;
+}
+
+void LoopbackServer::send(QTcpSocket *socket, const Answer &a)
+{
+    if (a.silent)
+        return;
+    const qint64 size = a.body.size() * a.repeat;
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + " Answer\r\nContent-Type: " + a.contentType + "\r\n";
+    if (a.announced)
+        head += "Content-Length: " + QByteArray::number(size) + "\r\n";
+    socket->write(head + "Connection: close\r\n\r\n");
+    // What is still to send, written as the client takes it.
+    auto sent = std::make_shared<qint64>(0);
+    QPointer<QTcpSocket> guard(socket);
+    const auto piece = [a, size, sent](qint64 most) {
+        const qint64 at = *sent % qMax<qint64>(1, a.body.size());
+        const QByteArray bytes = a.body.mid(at, qMin(most, size - *sent));
+        *sent += bytes.size();
+        return bytes;
+    };
+    if (a.trickleMs > 0) {
+        auto *timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [guard, timer, piece, sent, size] {
+            if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+                return timer->stop();
+            if (*sent >= size) {
+                timer->stop();
+                guard->disconnectFromHost();
+                return;
+            }
+            guard->write(piece(1));
+        });
+        timer->start(a.trickleMs);
+        return;
+    }
+    const auto fill = [guard, piece, sent, size] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+            return;
+        while (*sent < size && guard->bytesToWrite() < (1 << 20))
+            guard->write(piece(1 << 16));
+        if (*sent >= size && guard->bytesToWrite() == 0)
+            guard->disconnectFromHost();
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, fill);
+    fill();
+    if (*sent >= size)
+        socket->disconnectFromHost();
 }
