@@ -140,7 +140,7 @@ Item {
                     anchors.fill: parent
                     visible: page.model.hasSelection
                     contentWidth: width
-                    contentHeight: card.implicitHeight + 60
+                    contentHeight: card.implicitHeight + 110
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     ScrollBar.vertical: PageScrollBar {}

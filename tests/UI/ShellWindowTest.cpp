@@ -454,7 +454,7 @@ QRectF sceneRect(QQuickItem *item)
 
 } // namespace
 
-TEST(ShellWindow, AtEitherSizeTheSelectedEntryShowsAndNoOverlayCoversThePage)
+TEST(ShellWindow, AtEitherSizeTheSelectedEntryShowsAndTheToastKeepsClearOfTheMascot)
 {
     ShellScene s(kCatalog);
     for (const QSize size : {QSize(1440, 900), QSize(1200, 780)}) {
@@ -476,13 +476,11 @@ TEST(ShellWindow, AtEitherSizeTheSelectedEntryShowsAndNoOverlayCoversThePage)
         s.app().setToast(Toast::plain(QString("A long toast that says a great deal about what just happened. ").repeated(4)));
         ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("toastBanner") != nullptr; }));
         QTest::qWait(600); // the page's entrance
-        const QRectF body = sceneRect(s.item("pageBody", false));
         const QRectF mascot = sceneRect(s.item("mascot"));
         const QRectF toast = sceneRect(s.item("toastBanner"));
-        // The button raised and grown on hover stays below the page.
-        EXPECT_GE(mascot.top() - 4 - mascot.height() * 0.04, body.bottom()) << size.height();
-        EXPECT_GE(toast.top(), body.bottom()) << size.height();
-        EXPECT_FALSE(toast.intersects(mascot)) << size.height();
+        // Over the page's bottom, beside the button raised and grown on hover.
+        EXPECT_NEAR(toast.bottom() + 24, size.height(), 0.5) << size.height();
+        EXPECT_FALSE(toast.intersects(mascot.adjusted(-4, -8, 4, 0))) << size.height();
         s.app().setToast(std::nullopt);
     }
 }
