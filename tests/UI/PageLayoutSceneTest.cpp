@@ -187,11 +187,12 @@ TEST_F(PageLayout, EveryPageRunsToTheWindowsBottomAndEndsClearOfTheMascot)
 
 TEST_F(PageLayout, OpeningTheAskPanelLaysTheShownPageOutAgain)
 {
-    s->scene().window().resize(QSize(1440, 900));
-    ASSERT_TRUE(ShellScene::waitFor([&] { return s->item("sidebar")->height() == 900; }));
     QQuickItem *pageArea = s->item("pageArea");
+    for (const QSize size : {QSize(1440, 900), QSize(1200, 780)}) {
+    s->scene().window().resize(size);
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s->item("sidebar")->height() == size.height(); }));
     for (const PageCase &c : kPages) {
-        const std::string where = std::string(c.page) + " " + c.category;
+        const std::string where = std::to_string(size.width()) + " " + c.page + " " + c.category;
         QQuickItem *page = show(c);
         ASSERT_NE(page, nullptr) << where;
         const qreal fullWidth = pageArea->width();
@@ -217,6 +218,7 @@ TEST_F(PageLayout, OpeningTheAskPanelLaysTheShownPageOutAgain)
         ASSERT_NE(title, nullptr) << where;
         QQuickItem *header = title->parentItem()->parentItem()->parentItem();
         EXPECT_NEAR(sceneRect(header).right(), sceneRect(s->page()).right() - 36, 0.5) << where;
+    }
     }
 }
 
