@@ -610,6 +610,42 @@ TEST(ShellWindow, TheSidebarShowsFromTheTopUnlessTheEntryNeedsScrolling)
     EXPECT_TRUE(ShellScene::waitFor([&] { return whole("settings"); }));
 }
 
+TEST(ShellWindow, AClickOnAnEntryInTheFadedEndLeavesTheListWhereItIs)
+{
+    ShellScene s(kCatalog);
+    QQuickItem *list = s.item("navList");
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height()) << "the list scrolls at this size";
+    QTest::qWait(50); // the list's own reveal after its first layout
+    list->setProperty("contentY", 0);
+    QTest::qWait(50);
+
+    // The lowest entry that shows at all, in the list's faded end.
+    QQuickItem *lowest = nullptr;
+    for (QQuickItem *item : list->findChildren<QQuickItem *>()) {
+        if (!item->objectName().startsWith(QLatin1String("nav-")))
+            continue;
+        const qreal top = item->mapToItem(list, QPointF(0, 0)).y();
+        if (top < list->height() - 8 && (!lowest || top > lowest->mapToItem(list, QPointF(0, 0)).y()))
+            lowest = item;
+    }
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_GT(lowest->mapToItem(list, QPointF(0, lowest->height())).y(), list->height() * 0.94) << "in the fade";
+    const QString page = lowest->objectName().mid(4);
+    const QPoint at = lowest->mapToScene(QPointF(lowest->width() / 2, 6)).toPoint();
+
+    QTest::mouseClick(&s.scene().window(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-" + page) != nullptr; })) << page.toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(list->property("contentY").toReal(), 0);
+    // The next click at the same place is on the same entry.
+    QQuickItem *under = nullptr;
+    for (QQuickItem *item : list->findChildren<QQuickItem *>())
+        if (item->objectName().startsWith(QLatin1String("nav-")) && item->isVisible()
+            && item->contains(item->mapFromScene(at)))
+            under = item;
+    EXPECT_EQ(under, lowest);
+}
+
 TEST(ShellWindow, TheRowsInTheListsFadeGrowFainterTowardsItsEdge)
 {
     ShellScene s(kCatalog);
