@@ -101,6 +101,13 @@ void scrollToEnd(QQuickItem *flick)
     flick->setProperty("contentY", qMax(end, flick->property("originY").toReal() - flick->property("topMargin").toReal()));
 }
 
+// The page's header, the block that holds its title.
+QQuickItem *headerOf(QQuickItem *page)
+{
+    QQuickItem *title = ItemPath::find(page, QStringLiteral("title"));
+    return title ? title->parentItem()->parentItem()->parentItem() : nullptr;
+}
+
 std::string describe(const QQuickItem *item)
 {
     QString name = item->objectName();
@@ -158,6 +165,16 @@ TEST_F(PageLayout, EveryPageRunsToTheWindowsBottomAndEndsClearOfTheMascot)
             QQuickItem *page = show(c);
             ASSERT_NE(page, nullptr) << where;
             EXPECT_EQ(sceneRect(page).bottom(), size.height()) << where;
+            // The page's own controls stand beside its title, at its right margin.
+            QQuickItem *header = headerOf(page);
+            ASSERT_NE(header, nullptr) << where;
+            EXPECT_NEAR(sceneRect(header).right(), sceneRect(page).right() - 36, 0.5) << where;
+            for (QQuickItem *part : header->childItems()) {
+                if (part->inherits("QQuickRow") && part->implicitWidth() > 0) {
+                    EXPECT_EQ(sceneRect(part).top(), sceneRect(header).top()) << where;
+                    EXPECT_NEAR(sceneRect(part).right(), sceneRect(header).right(), 0.5) << where;
+                }
+            }
 
             const QList<QQuickItem *> areas = scrollAreas(page);
             ASSERT_FALSE(areas.isEmpty()) << where;
@@ -214,9 +231,8 @@ TEST_F(PageLayout, OpeningTheAskPanelLaysTheShownPageOutAgain)
         QQuickTest::qWaitForPolish(&s->scene().window());
         EXPECT_EQ(pageArea->width(), fullWidth) << where;
         // The header's controls are back at the page's right margin.
-        QQuickItem *title = ItemPath::find(s->page(), "title");
-        ASSERT_NE(title, nullptr) << where;
-        QQuickItem *header = title->parentItem()->parentItem()->parentItem();
+        QQuickItem *header = headerOf(s->page());
+        ASSERT_NE(header, nullptr) << where;
         EXPECT_NEAR(sceneRect(header).right(), sceneRect(s->page()).right() - 36, 0.5) << where;
     }
     }
