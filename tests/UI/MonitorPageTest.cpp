@@ -160,6 +160,9 @@ TEST_P(MonitorOnEachMac, LiveValuesAndBothArrangements)
         expectCard(page, "cpu", MetricTexts::cpu(s, sampler.cpuHistory(), app.profile()));
         expectCard(page, "gpu", MetricTexts::gpu(s, sampler.gpuHistory(), app.hardware()));
         expectCard(page, "memory", MetricTexts::memory(s, sampler.memoryHistory(), app.profile(), app.hardware()));
+        // Installed memory is the simulated Mac's, as This Mac says.
+        EXPECT_TRUE(page.text("metric-memory", "badge").endsWith(QStringLiteral(" / %1 GB").arg(app.profile().memoryGB)))
+            << page.text("metric-memory", "badge").toStdString();
         expectCard(page, "latency", MetricTexts::latency(s, sampler.pingHistory()));
         EXPECT_EQ(page.text("metric-cpu", "secondary").startsWith("P "), m.split);
         EXPECT_EQ(page.text("metric-gpu", "detail"), HardwareNames::graphics(app.hardware().gpuName));
