@@ -322,20 +322,72 @@ INSTANTIATE_TEST_SUITE_P(, ShellSplash,
                                            SplashCase{"SettingOff", true, "false", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ShellWindow, ProfilePanelsHandTheChosenFileToTheStore)
+namespace {
+
+// Every item shown in the window, popups included.
+void shownItems(QQuickItem *from, QList<QQuickItem *> &into)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (!child->isVisible())
+            continue;
+        into << child;
+        shownItems(child, into);
+    }
+}
+
+} // namespace
+
+// The save panel of a fresh simulated Mac opens in its Documents folder, lists
+// that folder, and its button saves.
+TEST(ShellWindow, TheProfileSavePanelSavesIntoDocuments)
 {
     ShellScene s(kCatalog);
-    QDir().mkpath(s.world.mac.home() + "/Documents");
+    const QString documents = s.world.mac.home() + "/Documents";
+    ASSERT_TRUE(QDir(documents).exists()) << "a Mac's home has its standard folders";
+    QFile other(documents + "/Notes.json");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
     QObject *save = s.scene().root()->findChild<QObject *>("profileSave");
     ASSERT_NE(save, nullptr);
     s.app().exportProfile();
     ASSERT_TRUE(ShellScene::waitFor([&] { return save->property("visible").toBool(); }));
-    EXPECT_EQ(save->property("selectedFile").toUrl().toLocalFile(),
-              s.world.mac.home() + "/Documents/Zorvek profile.json");
-    QMetaObject::invokeMethod(save, "accept");
+    EXPECT_EQ(save->property("selectedFile").toUrl().toLocalFile(), documents + "/Zorvek profile.json");
+    QTest::qWait(300);
+
+    QList<QQuickItem *> items;
+    shownItems(s.scene().window().contentItem(), items);
+    QQuickItem *button = nullptr, *list = nullptr, *field = nullptr;
+    QStringList labels;
+    for (QQuickItem *i : items) {
+        if (i->inherits("QQuickAbstractButton") && !i->property("text").toString().isEmpty())
+            labels << i->property("text").toString();
+        if (i->inherits("QQuickAbstractButton") && i->property("text").toString() == "Save")
+            button = i;
+        if (i->objectName() == "fileDialogListView")
+            list = i;
+        if (i->objectName() == "fileNameTextField")
+            field = i;
+    }
+    EXPECT_FALSE(labels.contains("Open")) << labels.join(", ").toStdString();
+    ASSERT_NE(button, nullptr) << labels.join(", ").toStdString();
+    // The list is the folder the panel names: Notes.json is there.
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ShellScene::waitFor([&] {
+        QList<QQuickItem *> rows;
+        shownItems(list, rows);
+        for (QQuickItem *r : rows)
+            if (r->property("text").toString().contains("Notes.json"))
+                return true;
+        return false;
+    }));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "Zorvek profile.json");
+
+    QTest::mouseClick(&s.scene().window(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
     EXPECT_TRUE(ShellScene::waitFor([&] { return s.world.toastText() == "Profile saved with 0 tweaks."; }))
         << s.world.toastText().toStdString();
-    EXPECT_TRUE(QFile::exists(s.world.mac.home() + "/Documents/Zorvek profile.json"));
+    EXPECT_TRUE(QFile::exists(documents + "/Zorvek profile.json"));
 }
 
 TEST(ShellWindow, HoverFillsOnlyEntriesThatAreNotSelected)
