@@ -53,6 +53,7 @@ Item {
     }
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.leftMargin: 36
         anchors.rightMargin: 36
@@ -95,9 +96,11 @@ Item {
 
         // The search box on the left and the pills at the trailing edge; on a page
         // too narrow for one line the pills go under the box, and wrap if need be.
+        // Decided from the page's column, not the row's own width: a row on one line
+        // is at least that wide, and would never find out that the page narrowed.
         GridLayout {
             id: filterRow
-            readonly property bool oneLine: width >= search.implicitWidth + 20 + pills.oneLineWidth
+            readonly property bool oneLine: column.width >= search.implicitWidth + 20 + pills.oneLineWidth
             Layout.fillWidth: true
             columns: oneLine ? 3 : 1
             columnSpacing: 10
@@ -228,6 +231,9 @@ Item {
                     required property string modelData
                     width: listArea.width
                     height: listArea.height
+                    // The last card scrolls as far up as the other pages' ends, clear
+                    // of the mascot button in the corner below the footer line.
+                    bottomMargin: Math.max(40, 110 - footer.height - footer.Layout.bottomMargin)
                     app: page.app
                     rows: tweakRows
                 }
@@ -265,6 +271,8 @@ Item {
         }
 
         Text {
+            id: footer
+            objectName: "tweaksFooter"
             Layout.bottomMargin: 16
             text: "Power and network tweaks ask for your Mac password once per batch."
             textFormat: Text.PlainText
