@@ -2,7 +2,7 @@
 
 #include "BoostStore.h"
 
-#include "Boost/SessionReport.h"
+#include "Boost/SessionAnalysis.h"
 #include "Boost/SessionStore.h"
 
 #include <QLocale>
@@ -98,7 +98,7 @@ void BoostRunner::stop()
     emit nowChanged(); // the elapsed text is empty again
 
     if (m_samples.size() >= kReportSamples) {
-        SessionStore::save(SessionReport::analyze(state.game, state.started, m_samples));
+        SessionStore::save(SessionAnalysis::analyze(state.game, state.started, m_samples));
         emit reportSaved();
     }
     m_samples.clear();

@@ -181,7 +181,7 @@ Rectangle {
                     Heading { text: "Tweaks" }
                     Entry {
                         title: "All tweaks"
-                        icon: sidebar.app ? sidebar.app.categoryIcon("All") : ""
+                        icon: sidebar.app ? figures.categoryIcon("All") : ""
                         page: "tweaks"
                         category: "All"
                         count: sidebar.app ? sidebar.app.items.length : 0
@@ -191,7 +191,7 @@ Rectangle {
                         Entry {
                             required property string modelData
                             title: modelData
-                            icon: sidebar.app.categoryIcon(modelData)
+                            icon: figures.categoryIcon(modelData)
                             page: "tweaks"
                             category: modelData
                             // Read with the items, so the count follows each refresh.

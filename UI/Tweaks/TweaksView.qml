@@ -7,12 +7,19 @@ import Zorvek
 
 // The Tweaks page of one category ("All" for every tweak): the header with the
 // batch buttons, the search box and filter pills, the drift banner, the catalog's
-// load error, the cards and the line about password prompts. Everything shown
-// comes from the store, and every control calls one of its operations.
+// load error, the cards and the line about password prompts. The header and its
+// buttons are the page model's; the filters, the banner and the cards read and
+// call the store.
 Item {
     id: page
     property AppModel app
     property string category: "All"
+
+    TweaksModel {
+        id: tweaks
+        model: page.app
+        category: page.category
+    }
 
     readonly property bool bulkBusy: app.bulkBusy
     // The list's identity: a change of a filter rebuilds the rows and replays their entrance.
@@ -62,8 +69,8 @@ Item {
 
         PageHeader {
             Layout.fillWidth: true
-            title: page.category === "All" ? "All tweaks" : page.category
-            subtitle: page.app.categorySubtitle(page.category)
+            title: tweaks.title
+            subtitle: tweaks.subtitle
             trailing: [
                 ZorButtonStyle {
                     objectName: "refresh"
@@ -75,15 +82,15 @@ Item {
                     objectName: "restoreAll"
                     text: "Restore all"
                     kind: ZorButtonStyle.Secondary
-                    enabled: page.app.appliedByZorvek.length > 0 && !page.bulkBusy
-                    onClicked: page.app.perform(page.app.appliedByZorvek, false)
+                    enabled: tweaks.canRestoreAll
+                    onClicked: tweaks.restoreAll()
                 },
                 ZorButtonStyle {
                     id: applyRecommended
                     objectName: "applyRecommended"
                     text: "Apply recommended"
-                    enabled: page.app.recommendedPending.length > 0 && !page.bulkBusy
-                    onClicked: page.app.perform(page.app.recommendedPending, true)
+                    enabled: tweaks.canApplyRecommended
+                    onClicked: tweaks.applyRecommended()
                     working: page.bulkBusy
                     contentItem: BusyLabel {
                         text: applyRecommended.text

@@ -69,6 +69,8 @@ TEST(ShellWindow, SidebarFollowsTheCatalog)
         y = entry->y();
     }
     EXPECT_EQ(text(s, "nav-tweaks-Power/count"), "2");
+    EXPECT_EQ(s.item("nav-tweaks-Power")->property("icon").toString(), "bolt");
+    EXPECT_EQ(s.item("nav-tweaks-All")->property("icon").toString(), "slider.horizontal.3");
     EXPECT_EQ(text(s, "appliedLine"), "0 of 6 tweaks applied");
 
     s.world.run({"keys"}, true);
