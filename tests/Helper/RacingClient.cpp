@@ -237,11 +237,18 @@ int main(int argc, char **argv)
             say(QByteArray("no user namespace: ") + std::strerror(errno));
             return 3;
         }
+        // The namespace's first process waits until its pid is told, so that
+        // "peer" is always the first line.
+        int told[2];
+        if (::pipe(told) != 0)
+            return 2;
         const pid_t first = ::fork();
         if (first < 0)
             return 2;
         if (first > 0) {
+            ::close(told[0]);
             say("peer " + QByteArray::number(first));
+            ::close(told[1]);
             int status = 0;
             ::waitpid(first, &status, 0);
             return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
@@ -249,6 +256,11 @@ int main(int argc, char **argv)
         // Pid 1 of the new namespace: it ends with this program, and takes every
         // process of its namespace along.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(told[1]);
+        char none;
+        while (::read(told[0], &none, 1) < 0 && errno == EINTR) {
+        }
+        ::close(told[0]);
         const pid_t peer = outerPid();
         int channel[2];
         if (peer <= 0 || ::socketpair(AF_UNIX, SOCK_STREAM, 0, channel) != 0)
