@@ -293,11 +293,6 @@ QObject *AppModel::samplerObject() const
 
 // --- Tweak items as views hand them over and read them
 
-QVariantList AppModel::visibleItems(const QString &category) const
-{
-    return StoreValues::list(visible(category));
-}
-
 QVariantList AppModel::recommendedList() const
 {
     return StoreValues::list(recommended());

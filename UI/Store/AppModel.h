@@ -174,7 +174,6 @@ public:
     // Ids of the tweaks inside a running batch.
     QSet<QString> busy() const { return m_tweaks->busy(); }
     QStringList busyIds() const;
-    Q_INVOKABLE bool isBusy(const QString &tweakId) const { return m_tweaks->isBusy(tweakId); }
     Q_SIGNAL void busyChanged();
 
     // A batch of more than one tweak is running.
@@ -302,7 +301,6 @@ public:
     Q_INVOKABLE int count(const QString &category) const { return m_tweaks->count(category); }
     // The category's items that pass the search text and filters.
     QList<TweakItem> visible(const QString &category) const { return m_tweaks->visible(category, m_filter); }
-    Q_INVOKABLE QVariantList visibleItems(const QString &category) const;
 
     QList<TweakItem> recommended() const { return m_tweaks->recommended(); }
     QList<TweakItem> recommendedPending() const { return m_tweaks->recommendedPending(); }

@@ -330,7 +330,7 @@ TEST(MonitorPage, OneOpenTweakKeepsTheButtonEnabledWhileItRuns)
     QQuickItem *apply = page.item("applyRecommended");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return apply->property("text").toString() == "Apply Recommended (1 tweak)"; }));
     page.click("applyRecommended");
-    EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().isBusy("two"); }));
+    EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().busy().contains("two"); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(page.app().bulkBusy());
     EXPECT_FALSE(spinning(page));
