@@ -21,21 +21,21 @@
 
 #include <algorithm>
 
-BoostModel::BoostModel(std::unique_ptr<BoostStore> store, QObject *parent)
-    : BoostModel(std::move(store), Services::system(), parent)
+BoostModel::BoostModel(std::unique_ptr<PageHost> host, QObject *parent)
+    : BoostModel(std::move(host), Services::system(), parent)
 {
 }
 
-BoostModel::BoostModel(std::unique_ptr<BoostStore> store, Services services, QObject *parent)
+BoostModel::BoostModel(std::unique_ptr<PageHost> host, Services services, QObject *parent)
     : QObject(parent)
-    , m_store(std::move(store))
+    , m_host(std::move(host))
     , m_services(std::move(services))
     , m_file(Paths::file(QStringLiteral("boost.json")))
     , m_reports(SessionStore::all())
 {
     m_pool.setThreadPriority(QThread::LowPriority);
     m_reportList = BoostValues::list(m_reports);
-    m_runner = new BoostRunner(*m_store, m_services, this);
+    m_runner = new BoostRunner(*m_host, m_services, this);
     connect(m_runner, &BoostRunner::sessionChanged, this, &BoostModel::sessionChanged);
     connect(m_runner, &BoostRunner::nowChanged, this, &BoostModel::nowChanged);
     connect(m_runner, &BoostRunner::reportSaved, this, [this] { setReports(SessionStore::all()); });
@@ -117,9 +117,9 @@ void BoostModel::recoverLeftOver()
     entry.error = problem;
     entry.lines = {{QStringLiteral("Left over from last run"),
                     QStringLiteral("%1 apps slowed").arg(r->state.throttled.size()), QStringLiteral("put back")}};
-    m_store->record(entry);
+    m_host->record(entry);
     if (problem)
-        m_store->toast(QStringLiteral("The boost left over from last run was only partly undone: ") + *problem, true);
+        m_host->toast(Toast::error(QStringLiteral("The boost left over from last run was only partly undone: ") + *problem));
 }
 
 // --- Games

@@ -2,7 +2,7 @@
 
 #include "BoostRunner.h"
 #include "BoostServices.h"
-#include "BoostStore.h"
+#include "PageHost.h"
 
 #include "Boost/BoostOptions.h"
 #include "Boost/BoostSession.h"
@@ -30,7 +30,7 @@ class ApplicationWatcher;
 // kept in boost.json, the session reports, and the running session (its
 // BoostRunner's). At start it undoes a session that a crash left behind. Lives
 // on the main thread; the game scan runs on a pool of its own and comes back
-// queued. Reaches the central store through a BoostStore.
+// queued. Reaches the store through its PageHost.
 class BoostModel : public QObject
 {
     Q_OBJECT
@@ -54,8 +54,8 @@ class BoostModel : public QObject
 public:
     using Services = BoostServices;
 
-    explicit BoostModel(std::unique_ptr<BoostStore> store, QObject *parent = nullptr);
-    BoostModel(std::unique_ptr<BoostStore> store, Services services, QObject *parent = nullptr);
+    explicit BoostModel(std::unique_ptr<PageHost> host, QObject *parent = nullptr);
+    BoostModel(std::unique_ptr<PageHost> host, Services services, QObject *parent = nullptr);
     // Waits for the scans still running.
     ~BoostModel() override;
 
@@ -143,7 +143,7 @@ private:
     const GameEntry *gameAt(const QString &path) const;
     void setScanning(bool on);
 
-    std::unique_ptr<BoostStore> m_store;
+    std::unique_ptr<PageHost> m_host;
     Services m_services;
     QString m_file;
 

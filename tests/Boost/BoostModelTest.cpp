@@ -1,4 +1,4 @@
-#include "AppBoostStore.h"
+#include "AppPageHost.h"
 #include "BoostModel.h"
 
 #include "Boost/BoostSession.h"
@@ -51,7 +51,7 @@ protected:
     }
     std::unique_ptr<BoostModel> model(BoostModel::Services s)
     {
-        auto m = std::make_unique<BoostModel>(std::make_unique<AppBoostStore>(world.store()), std::move(s));
+        auto m = std::make_unique<BoostModel>(std::make_unique<AppPageHost>(world.store()), std::move(s));
         EXPECT_TRUE(StoreWorld::waitFor([&] { return !m->scanning(); }));
         return m;
     }
