@@ -11,6 +11,7 @@
 #include "CleanerModel.h"
 #include "ControllerModel.h"
 #include "CrashModel.h"
+#include "LiveMetricsModel.h"
 #include "NetworkModel.h"
 #include "ProfileFile.h"
 #include "StartupModel.h"
@@ -102,6 +103,7 @@ void AppModel::build()
     m_network = new NetworkModel(std::make_unique<AppPageHost>(*this), this);
     m_windowsGames = new WindowsGamesModel(std::make_unique<AppPageHost>(*this), this);
     m_uninstall = new UninstallModel(std::make_unique<AppPageHost>(*this), this);
+    m_liveMetrics = new LiveMetricsModel(std::make_unique<AppPageHost>(*this), this);
 
     for (auto change : {&AppModel::bulkBusyChanged, &AppModel::busyChanged, &AppModel::celebratingChanged,
                         &AppModel::loadingChanged, &AppModel::toastChanged, &AppModel::healthChanged,

@@ -36,6 +36,7 @@ class BoostModel;
 class CleanerModel;
 class ControllerModel;
 class CrashModel;
+class LiveMetricsModel;
 class NetworkModel;
 class SerialQueue;
 class StartupModel;
@@ -51,6 +52,7 @@ Q_MOC_INCLUDE("BoostModel.h")
 Q_MOC_INCLUDE("CleanerModel.h")
 Q_MOC_INCLUDE("ControllerModel.h")
 Q_MOC_INCLUDE("CrashModel.h")
+Q_MOC_INCLUDE("LiveMetricsModel.h")
 Q_MOC_INCLUDE("NetworkModel.h")
 Q_MOC_INCLUDE("StartupModel.h")
 Q_MOC_INCLUDE("UninstallModel.h")
@@ -93,6 +95,7 @@ class AppModel : public QObject
     Q_PROPERTY(NetworkModel *network READ network CONSTANT)
     Q_PROPERTY(WindowsGamesModel *windowsGames READ windowsGames CONSTANT)
     Q_PROPERTY(UninstallModel *uninstall READ uninstall CONSTANT)
+    Q_PROPERTY(LiveMetricsModel *liveMetrics READ liveMetrics CONSTANT)
     Q_PROPERTY(CrashModel *crashes READ crashes CONSTANT)
     Q_PROPERTY(AccountModel *account READ account CONSTANT)
     Q_PROPERTY(UpdateModel *updates READ updates CONSTANT)
@@ -288,6 +291,7 @@ public:
     NetworkModel *network() const { return m_network; }
     WindowsGamesModel *windowsGames() const { return m_windowsGames; }
     UninstallModel *uninstall() const { return m_uninstall; }
+    LiveMetricsModel *liveMetrics() const { return m_liveMetrics; }
     CrashModel *crashes() const { return m_crashes; }
     AccountModel *account() const { return m_account; }
     UpdateModel *updates() const { return m_updates; }
@@ -357,6 +361,7 @@ private:
     NetworkModel *m_network = nullptr;
     WindowsGamesModel *m_windowsGames = nullptr;
     UninstallModel *m_uninstall = nullptr;
+    LiveMetricsModel *m_liveMetrics = nullptr;
     CrashModel *m_crashes = nullptr;
     AccountModel *m_account = nullptr;
     UpdateModel *m_updates = nullptr;
