@@ -3,7 +3,6 @@
 #include "BoostValues.h"
 
 #include "Boost/GameLibrary.h"
-#include "Boost/SessionStore.h"
 #include "Platform/ApplicationWatcher.h"
 #include "Platform/RegularFile.h"
 #include "Platform/SystemRoot.h"
@@ -31,14 +30,11 @@ BoostModel::BoostModel(std::unique_ptr<PageHost> host, Services services, QObjec
     , m_host(std::move(host))
     , m_services(std::move(services))
     , m_file(Paths::file(QStringLiteral("boost.json")))
-    , m_reports(SessionStore::all())
 {
     m_pool.setThreadPriority(QThread::LowPriority);
-    m_reportList = BoostValues::list(m_reports);
     m_runner = new BoostRunner(*m_host, m_services, this);
     connect(m_runner, &BoostRunner::sessionChanged, this, &BoostModel::sessionChanged);
     connect(m_runner, &BoostRunner::nowChanged, this, &BoostModel::nowChanged);
-    connect(m_runner, &BoostRunner::reportSaved, this, [this] { setReports(SessionStore::all()); });
     load();
     recoverLeftOver();
     rescan();
@@ -278,17 +274,6 @@ void BoostModel::setOption(const QString &name, bool on)
         return;
     o.insert(name, on);
     setOptions(*BoostOptions::fromJson(o));
-}
-
-// --- Reports
-
-void BoostModel::setReports(const QList<SessionReport> &reports)
-{
-    if (reports == m_reports)
-        return;
-    m_reports = reports;
-    m_reportList = BoostValues::list(m_reports);
-    emit reportsChanged();
 }
 
 // --- Views' values

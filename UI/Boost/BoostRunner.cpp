@@ -98,7 +98,7 @@ void BoostRunner::stop()
 
     if (m_samples.size() >= kReportSamples) {
         SessionStore::save(SessionReport::analyze(state.game, state.started, m_samples));
-        emit reportSaved();
+        m_host.reportSaved();
     }
     m_samples.clear();
 

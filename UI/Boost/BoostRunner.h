@@ -52,9 +52,6 @@ public:
     // The samples of the running session, oldest first.
     const QList<SessionSample> &samples() const { return m_samples; }
 
-    // After a session's report has been saved.
-    Q_SIGNAL void reportSaved();
-
     // The first running application of the game's bundle.
     std::optional<Workspace::RunningApplication> isRunning(const GameEntry &game) const;
     // Starts a session for the game, opening it first when it does not run.

@@ -1,6 +1,6 @@
 #include "MenuBarReadout.h"
 
-#include "SensorTexts.h"
+#include "ReadingTexts.h"
 #include "Theme.h"
 
 #include "Monitor/SystemSampler.h"
@@ -71,7 +71,7 @@ QVariantList MenuBarReadout::gaugesOf(const SystemSnapshot &s)
         gauge(QStringLiteral("Memory"), s.memoryTotalGB > 0 ? s.memoryUsedGB / s.memoryTotalGB : 0,
               QString::asprintf("%.1f GB", s.memoryUsedGB), accent),
         gauge(QStringLiteral("Temp"), hottest ? *hottest / 105 : 0,
-              hottest ? whole(*hottest) + QStringLiteral(" °C") : kDash, SensorTexts::tempColor(hottest)),
+              hottest ? whole(*hottest) + QStringLiteral(" °C") : kDash, ReadingTexts::tempColor(hottest)),
         gauge(QStringLiteral("Ping"), ping ? std::min(*ping / 150, 1.0) : 0,
               ping ? whole(*ping) + QStringLiteral(" ms") : kDash, accent),
     };

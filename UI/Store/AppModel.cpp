@@ -14,6 +14,7 @@
 #include "LiveMetricsModel.h"
 #include "NetworkModel.h"
 #include "ProfileFile.h"
+#include "ReportsModel.h"
 #include "StartupModel.h"
 #include "StoreValues.h"
 #include "Theme.h"
@@ -97,6 +98,7 @@ void AppModel::build()
     connect(m_tweaks.get(), &TweakStore::batchFinished, m_mac.get(), &MacReadings::readLowPowerMode);
     // Each page model finds a complete store.
     m_zor = new AskZorModel(std::make_unique<AppAskStore>(*this), this);
+    m_reports = new ReportsModel(this);
     m_boost = new BoostModel(std::make_unique<AppPageHost>(*this), this);
     m_cleaner = new CleanerModel(std::make_unique<AppPageHost>(*this), this);
     m_startup = new StartupModel(std::make_unique<AppPageHost>(*this), this);

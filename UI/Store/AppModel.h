@@ -38,6 +38,7 @@ class ControllerModel;
 class CrashModel;
 class LiveMetricsModel;
 class NetworkModel;
+class ReportsModel;
 class SerialQueue;
 class StartupModel;
 class SystemSampler;
@@ -292,6 +293,7 @@ public:
     WindowsGamesModel *windowsGames() const { return m_windowsGames; }
     UninstallModel *uninstall() const { return m_uninstall; }
     LiveMetricsModel *liveMetrics() const { return m_liveMetrics; }
+    ReportsModel *reports() const { return m_reports; }
     CrashModel *crashes() const { return m_crashes; }
     AccountModel *account() const { return m_account; }
     UpdateModel *updates() const { return m_updates; }
@@ -362,6 +364,7 @@ private:
     WindowsGamesModel *m_windowsGames = nullptr;
     UninstallModel *m_uninstall = nullptr;
     LiveMetricsModel *m_liveMetrics = nullptr;
+    ReportsModel *m_reports = nullptr;
     CrashModel *m_crashes = nullptr;
     AccountModel *m_account = nullptr;
     UpdateModel *m_updates = nullptr;

@@ -1,6 +1,7 @@
 #include "AppPageHost.h"
 
 #include "AppModel.h"
+#include "ReportsModel.h"
 
 void AppPageHost::record(const ChangeEntry &entry)
 {
@@ -40,4 +41,9 @@ QMetaObject::Connection AppPageHost::watchHardware(QObject *context, std::functi
 void AppPageHost::reloadHardware()
 {
     m_app.reloadHardware();
+}
+
+void AppPageHost::reportSaved()
+{
+    m_app.reports()->reload();
 }

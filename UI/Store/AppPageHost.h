@@ -22,6 +22,7 @@ public:
     const HardwareDetails &hardware() const override;
     QMetaObject::Connection watchHardware(QObject *context, std::function<void()> changed) override;
     void reloadHardware() override;
+    void reportSaved() override;
 
 private:
     AppModel &m_app;

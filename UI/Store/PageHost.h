@@ -15,8 +15,8 @@
 class SystemSampler;
 
 // What a page model reaches of the application's central store: the change
-// history, the toast, the window's alert, the live sampler and what the store
-// knows of this Mac. The store answers on the main thread, where the page models
+// history, the toast, the window's alert, the live sampler, what the store knows
+// of this Mac, and the session reports. The store answers on the main thread, where the page models
 // live; tests may give one of their own.
 class PageHost
 {
@@ -42,4 +42,7 @@ public:
     virtual QMetaObject::Connection watchHardware(QObject *context, std::function<void()> changed) = 0;
     // Reads the hardware details again in the background.
     virtual void reloadHardware() = 0;
+
+    // Game boost saved a session report: the Session reports page lists them again.
+    virtual void reportSaved() = 0;
 };
