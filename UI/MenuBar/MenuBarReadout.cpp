@@ -27,19 +27,18 @@ QVariantMap gauge(const QString &title, double fill, const QString &value, const
 
 } // namespace
 
-QObject *MenuBarReadout::samplerObject() const
+SystemSampler *MenuBarReadout::sampler() const
 {
     return m_sampler;
 }
 
-void MenuBarReadout::setSampler(QObject *sampler)
+void MenuBarReadout::setSampler(SystemSampler *sampler)
 {
-    auto *s = qobject_cast<SystemSampler *>(sampler);
-    if (s == m_sampler)
+    if (sampler == m_sampler)
         return;
     if (m_sampler)
         disconnect(m_sampler, nullptr, this, nullptr);
-    m_sampler = s;
+    m_sampler = sampler;
     if (m_sampler)
         connect(m_sampler, &SystemSampler::changed, this, &MenuBarReadout::changed);
     emit samplerChanged();

@@ -289,11 +289,6 @@ void AppModel::setOnlyRecommended(bool on)
     emit onlyRecommendedChanged();
 }
 
-QObject *AppModel::samplerObject() const
-{
-    return m_sampler;
-}
-
 // --- Tweak items as views hand them over and read them
 
 QVariantList AppModel::recommendedList() const

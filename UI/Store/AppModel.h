@@ -58,6 +58,7 @@ Q_MOC_INCLUDE("NetworkModel.h")
 Q_MOC_INCLUDE("StartupModel.h")
 Q_MOC_INCLUDE("UninstallModel.h")
 Q_MOC_INCLUDE("UpdateModel.h")
+Q_MOC_INCLUDE("Monitor/SystemSampler.h")
 Q_MOC_INCLUDE("WindowsGamesModel.h")
 
 // The one store every page and page model reaches: navigation, the tweak items
@@ -108,7 +109,7 @@ class AppModel : public QObject
     Q_PROPERTY(bool onlyApplied READ onlyApplied WRITE setOnlyApplied NOTIFY onlyAppliedChanged)
     Q_PROPERTY(bool onlyRecommended READ onlyRecommended WRITE setOnlyRecommended NOTIFY onlyRecommendedChanged)
     Q_PROPERTY(QString loadError READ loadErrorText CONSTANT)
-    Q_PROPERTY(QObject *sampler READ samplerObject CONSTANT)
+    Q_PROPERTY(SystemSampler *sampler READ sampler CONSTANT)
     Q_PROPERTY(QString mascotMood READ mascotMoodText NOTIFY mascotMoodChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY itemsChanged)
     Q_PROPERTY(QVariantList recommended READ recommendedList NOTIFY itemsChanged)
@@ -282,7 +283,6 @@ public:
     const std::optional<QString> &loadError() const { return m_tweaks->loadError(); }
     QString loadErrorText() const { return loadError().value_or(QString()); }
     SystemSampler *sampler() const { return m_sampler; }
-    QObject *samplerObject() const;
     SerialQueue &queue() const { return m_tweaks->queue(); }
 
     AskZorModel *zor() const { return m_zor; }
