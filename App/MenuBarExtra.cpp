@@ -3,6 +3,7 @@
 #include "AppViews.h"
 #include "MenuBarLabel.h"
 #include "MenuBarState.h"
+#include "PanelPlacement.h"
 #include "SceneEngine.h"
 #include "Store/AppModel.h"
 
@@ -108,6 +109,11 @@ void MenuBarExtra::buildPanel()
         return;
     }
     m_engines.hold(m_panel);
+    // A panel that grows (its games menu open) stays beside the item and on the screen.
+    connect(m_panel, &QWindow::heightChanged, this, [this] {
+        if (m_panel && m_panel->isVisible())
+            placePanel();
+    });
     connect(m_panel, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible)
             QMetaObject::invokeMethod(this, &MenuBarExtra::panelHidden, Qt::QueuedConnection);
@@ -127,16 +133,13 @@ void MenuBarExtra::panelHidden()
 
 void MenuBarExtra::placePanel()
 {
-    // Just under the item; without a tray to ask, under the top-right corner of the screen.
+    // Beside the item, inside the screen it is on; without a tray to ask, at the top
+    // right of the main screen.
     const QRect item = m_tray->geometry();
     QScreen *screen = item.isValid() ? QGuiApplication::screenAt(item.center()) : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const int width = m_panel->width();
-    const int x = item.isValid() ? item.center().x() - width / 2 : area.right() - width - 8;
-    const int y = item.isValid() ? item.bottom() + 4 : area.top() + 4;
-    m_panel->setPosition(std::clamp(x, area.left(), std::max(area.left(), area.right() - width)), y);
+    m_panel->setPosition(PanelPlacement::place(item, screen->geometry(), screen->availableGeometry(), m_panel->size()));
 }

@@ -16,8 +16,8 @@ class QSystemTrayIcon;
 // The menu-bar extra as an item of the desktop's system tray: in the tray while
 // the menu-bar mode is on, its label (a symbol and a short text) drawn into the
 // item's icon and tooltip, and a click opens the menu-bar panel in a small
-// frameless window just under the item. The label needs no scene; the panel's
-// window exists only while it is open.
+// frameless window beside the item, inside the screen. The label needs no scene;
+// the panel's window exists only while it is open.
 class MenuBarExtra : public QObject
 {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     QImage icon() const;
     QString toolTip() const;
 
-    // Opens the panel under the item, or closes it when it is open.
+    // Opens the panel beside the item, or closes it when it is open.
     void togglePanel();
     // The panel's window while it is open.
     QQuickWindow *panel() const { return m_panel; }

@@ -27,15 +27,18 @@ bool init(const QString &dir, const QString &machineName, QString *error)
     const QString root = QFileInfo(dir).absoluteFilePath();
     const QString user = machine.value(QStringLiteral("user")).toString();
     const QString home = root + QStringLiteral("/Users/") + user;
-    const QStringList folders = {
+    QStringList folders = {
         "bin", "sbin", "usr/bin", "usr/sbin", "usr/libexec", "var/macsim", "private/tmp",
         "Applications", "Library/LaunchAgents", "Library/LaunchDaemons", "Library/Preferences",
         "Library/Logs/DiagnosticReports", "Library/Application Support", "System/Library",
         "Users/" + user + "/Library/Preferences", "Users/" + user + "/Library/Caches",
         "Users/" + user + "/Library/Logs/DiagnosticReports", "Users/" + user + "/Library/LaunchAgents",
         "Users/" + user + "/Library/Application Support", "Users/" + user + "/Applications",
-        "Users/" + user + "/Downloads", "Users/" + user + "/.Trash",
+        "Users/" + user + "/.Trash",
     };
+    // The standard folders of a Mac user's home.
+    for (const char *f : {"Desktop", "Documents", "Downloads", "Movies", "Music", "Pictures", "Public"})
+        folders.append("Users/" + user + "/" + QLatin1String(f));
     for (const QString &f : folders) {
         if (!QDir().mkpath(root + QLatin1Char('/') + f)) {
             *error = QStringLiteral("cannot create %1/%2").arg(root, f);

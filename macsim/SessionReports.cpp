@@ -4,6 +4,7 @@
 // dated a little while before the simulated Mac was made.
 #include "MacSim.h"
 
+#include "Boost/SessionAnalysis.h"
 #include "Boost/SessionReport.h"
 
 #include <QDateTime>
@@ -43,7 +44,7 @@ void layout(const MacSim::InitContext &ctx)
                 samples.append(*s);
         const QDateTime started = now.addSecs(-qint64(r.hoursAgo) * 3600);
         const SessionReport report =
-            SessionReport::analyze(recorded.value(QStringLiteral("game")).toString(), started, samples);
+            SessionAnalysis::analyze(recorded.value(QStringLiteral("game")).toString(), started, samples);
         QFile target(folder + QLatin1Char('/') + report.id + QStringLiteral(".json"));
         if (target.open(QIODevice::WriteOnly))
             target.write(QJsonDocument(report.toJson()).toJson(QJsonDocument::Compact));

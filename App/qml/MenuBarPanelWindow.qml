@@ -3,7 +3,8 @@ import QtQuick.Window
 import Zorvek
 import zorvek.app
 
-// The small frameless window the menu-bar item opens just under itself.
+// The small frameless window the menu-bar item opens beside itself; it grows
+// with the panel (its games menu open).
 Window {
     id: window
     required property AppModel app

@@ -21,7 +21,7 @@ constexpr int kLastPosition = 3;  // at most four models per endpoint
 constexpr int kLiveCandidates = 3;
 constexpr int kDebugExcerpt = 220;
 
-bool fixedModels(const AIClient::Endpoint &endpoint)
+bool fixedModels(const Endpoint &endpoint)
 {
     return !endpoint.provider || endpoint.provider->id == QLatin1String("groq");
 }
@@ -48,9 +48,9 @@ QString redacted(QString text, const std::optional<QString> &key)
     return text;
 }
 
-QList<AIClient::Endpoint> endpointChain()
+QList<Endpoint> endpointChain()
 {
-    QList<AIClient::Endpoint> chain;
+    QList<Endpoint> chain;
     for (const AIProvider &p : AISettings::withKeys())
         if (const std::optional<QString> key = AISettings::cachedKey(p.id))
             chain.append({p.name, AISettings::route(p.chatURL, p.id), key, p});
@@ -67,7 +67,7 @@ bool triesAnotherModel(int status, const QString &body)
            || (status == 400 && body.toLower().contains(QLatin1String("model")));
 }
 
-void debugLine(const AIClient::Endpoint &endpoint, const QString &model, int status, const QString &body)
+void debugLine(const Endpoint &endpoint, const QString &model, int status, const QString &body)
 {
     if (!qEnvironmentVariableIsSet("ZORVEK_AI_DEBUG"))
         return;
@@ -160,12 +160,12 @@ ChatReply AIClient::tryEndpoint(AISession &session, const Endpoint &endpoint, co
 
         if (success(sent.status)) {
             // Only a readable answer makes this the model that works.
-            ChatReply reply = parse(sent.body);
+            ChatReply reply = AIReplies::parse(sent.body);
             if (!fixedModels(endpoint) && AISettings::setting(modelKey(endpoint.provider->id)) != model)
                 AISettings::setSetting(modelKey(endpoint.provider->id), model);
             return reply;
         }
-        const AIError error(explain(endpoint, sent.status, sent.body));
+        const AIError error(AIReplies::explain(endpoint, sent.status, sent.body));
         if (!triesAnotherModel(sent.status, sent.body))
             throw error;
 
@@ -225,7 +225,8 @@ AIClient::Sent AIClient::send(AISession &session, const Endpoint &endpoint, cons
         const AISession::Response response =
             streamed ? session.post(
                            endpoint.chatURL, headers, json, kReplyLimit,
-                           [&](QIODevice &bytes) { return readStream(bytes, onText, kStreamLimit); }, kStreamLimit)
+                           [&](QIODevice &bytes) { return AIReplies::readStream(bytes, onText); },
+                           AIReplies::kStreamLimit)
                      : session.post(endpoint.chatURL, headers, json, kReplyLimit);
         return {response.status, response.body};
     } catch (const StreamError &e) {

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "Assistant/AIProvider.h"
+#include "Assistant/AIReplies.h"
 #include "Assistant/AISession.h"
 #include "Assistant/ChatReply.h"
+#include "Assistant/Endpoint.h"
 
 #include <QFuture>
-#include <QIODevice>
 #include <QJsonArray>
 #include <QSet>
 #include <QString>
@@ -26,18 +27,9 @@ class AIClient
 {
 public:
     // Called with the whole reply text so far, on the thread reading the stream.
-    using OnText = std::function<void(const QString &textSoFar)>;
+    using OnText = AIReplies::OnText;
     // Polled while a call runs; true ends it with a CancellationError.
     using IsCancelled = std::function<bool()>;
-
-    // One place to ask.
-    struct Endpoint
-    {
-        QString name;                      // the provider's name, or "Zorvek's shared AI"
-        QString chatURL;
-        std::optional<QString> key;        // absent for the shared service
-        std::optional<AIProvider> provider; // absent for the shared service
-    };
 
     struct KeyCheck
     {
@@ -51,13 +43,6 @@ public:
     // lists hundreds of models with their descriptions).
     static constexpr qint64 kReplyLimit = 4 << 20;
     static constexpr qint64 kModelListLimit = 8 << 20;
-    // The most bytes of a streamed reply, its events' framing included. A reply of
-    // the 1200 tokens asked for takes well under 1 MB.
-    static constexpr qint64 kStreamLimit = 8 << 20;
-    // Up to this many characters the text so far is reported with every piece; a
-    // longer text only once it grew by a sixteenth, and when the stream ends, so
-    // that reporting costs a few times the text rather than its square.
-    static constexpr qsizetype kReportEveryPiece = 16384;
 
     explicit AIClient(std::chrono::milliseconds timeout = kTimeout);
 
@@ -75,17 +60,6 @@ public:
     // The model ids a provider lists; empty on any failure.
     QSet<QString> listModels(const AIProvider &provider, const QString &key, const IsCancelled &cancelled = {});
     KeyCheck checkKey(const AIProvider &provider, const QString &key);
-
-    // Reading replies (AIReplies.cpp).
-    static ChatReply parse(const QString &body);
-    // Reads server-sent events until "[DONE]", or the end of the bytes after a choice
-    // with a finish reason, and returns a body of the non-streamed shape. Throws
-    // TransportError when the bytes end before that (a network reply that broke
-    // off, or a server that closed the stream early), OversizedAnswer beyond
-    // `limit` bytes, and StreamError when an event carries "error".
-    static QString readStream(QIODevice &bytes, const OnText &onText, qint64 limit = kStreamLimit);
-    // The sentence the user sees for a failed status.
-    static QString explain(const Endpoint &endpoint, int status, const QString &body);
 
     static const QStringList &notChatModels();
     static QStringList unique(const QStringList &ids);

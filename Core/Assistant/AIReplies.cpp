@@ -1,5 +1,4 @@
-// Reading chat-completion replies: whole bodies, event streams and failed statuses.
-#include "Assistant/AIClient.h"
+#include "Assistant/AIReplies.h"
 
 #include "Assistant/AISession.h"
 #include "Assistant/JsonReadError.h"
@@ -8,6 +7,7 @@
 #include "System/StoredForm.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -81,7 +81,7 @@ std::optional<qint64> integer(const QJsonValue &v)
 class StreamState
 {
 public:
-    explicit StreamState(const AIClient::OnText &onText)
+    explicit StreamState(const AIReplies::OnText &onText)
         : m_onText(onText)
     {
     }
@@ -141,7 +141,7 @@ public:
         const qsizetype size = m_text.size();
         if (!m_onText || size == m_reported)
             return;
-        if (!atEnd && size > AIClient::kReportEveryPiece && size - m_reported < m_reported / 16)
+        if (!atEnd && size > AIReplies::kReportEveryPiece && size - m_reported < m_reported / 16)
             return;
         m_reported = size;
         m_onText(m_text);
@@ -203,7 +203,7 @@ private:
         }
     }
 
-    const AIClient::OnText &m_onText;
+    const AIReplies::OnText &m_onText;
     QString m_text;
     std::optional<QJsonValue> m_error;
     bool m_finished = false;
@@ -214,7 +214,7 @@ private:
 
 } // namespace
 
-ChatReply AIClient::parse(const QString &body)
+ChatReply AIReplies::parse(const QString &body)
 {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(body.toUtf8(), &error);
@@ -238,7 +238,7 @@ ChatReply AIClient::parse(const QString &body)
     return reply;
 }
 
-QString AIClient::readStream(QIODevice &bytes, const OnText &onText, qint64 limit)
+QString AIReplies::readStream(QIODevice &bytes, const OnText &onText, qint64 limit)
 {
     StreamState state(onText);
     bool ended = false;
@@ -292,7 +292,7 @@ QString AIClient::readStream(QIODevice &bytes, const OnText &onText, qint64 limi
     return state.body();
 }
 
-QString AIClient::explain(const Endpoint &endpoint, int status, const QString &body)
+QString AIReplies::explain(const Endpoint &endpoint, int status, const QString &body)
 {
     const QString &name = endpoint.name;
     const bool keyed = endpoint.key.has_value();

@@ -1,4 +1,6 @@
-#include "Assistant/AgentTools.h"
+#include "Assistant/AgentToolSchemas.h"
+
+#include "Assistant/AgentPrompt.h"
 
 #include <QJsonObject>
 
@@ -34,14 +36,14 @@ QJsonObject tool(const QString &name, const QString &description, const QJsonObj
 QStringList actionIds()
 {
     QStringList ids;
-    for (const AgentTools::Action &a : AgentTools::actions())
+    for (const AgentToolSchemas::Action &a : AgentToolSchemas::actions())
         ids.append(a.id);
     return ids;
 }
 
 } // namespace
 
-const QList<AgentTools::Action> &AgentTools::actions()
+const QList<AgentToolSchemas::Action> &AgentToolSchemas::actions()
 {
     static const QList<Action> list{
         {QStringLiteral("check_health"), QStringLiteral("Run the Mac health check")},
@@ -50,7 +52,7 @@ const QList<AgentTools::Action> &AgentTools::actions()
     return list;
 }
 
-const QJsonArray &AgentTools::schemas()
+const QJsonArray &AgentToolSchemas::schemas()
 {
     static const QJsonArray list{
         tool(QStringLiteral("search_tweaks"),

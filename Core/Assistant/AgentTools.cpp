@@ -1,5 +1,6 @@
 #include "Assistant/AgentTools.h"
 
+#include "Assistant/AgentToolSchemas.h"
 #include "Assistant/ZorMemory.h"
 #include "Platform/SystemRoot.h"
 
@@ -73,8 +74,10 @@ QString AgentTools::run(const QString &name, const QString &arguments, QList<Age
     }
     if (name == QLatin1String("suggest_action")) {
         const QString id = args.textOrEmpty(QStringLiteral("action"));
-        const auto action = std::find_if(actions().begin(), actions().end(), [&](const Action &a) { return a.id == id; });
-        if (action == actions().end())
+        const QList<AgentToolSchemas::Action> &actions = AgentToolSchemas::actions();
+        const auto action = std::find_if(actions.begin(), actions.end(),
+                                         [&](const AgentToolSchemas::Action &a) { return a.id == id; });
+        if (action == actions.end())
             return QStringLiteral("Unknown action.");
         if (hasSuggestion(suggestions, QStringLiteral("action"), id))
             return QStringLiteral("Already shown.");

@@ -4,7 +4,6 @@
 #include "Assistant/AgentStore.h"
 #include "Assistant/AgentSuggestion.h"
 
-#include <QJsonArray>
 #include <QList>
 #include <QString>
 
@@ -15,22 +14,11 @@
 class AgentTools
 {
 public:
-    struct Action
-    {
-        QString id;
-        QString label;
-    };
-
     explicit AgentTools(const AgentStore &store)
         : m_store(store)
         , m_prompt(store)
     {
     }
-
-    // The ten function schemas sent with every request that offers tools.
-    static const QJsonArray &schemas();
-    // The things the assistant may offer to do, in the order the schema lists them.
-    static const QList<Action> &actions();
 
     // Answers one call. `arguments` is the JSON text the model wrote.
     QString run(const QString &name, const QString &arguments, QList<AgentSuggestion> &suggestions) const;

@@ -10,7 +10,7 @@
 // An event stream that carried an error instead of its answer, as several services
 // send a refused key, a limit or their own failure after a 200 status. Stands for
 // the status the error names ("code" or "status", 400 to 599), else 500, and an
-// error body that AIClient::explain reads.
+// error body that AIReplies::explain reads.
 class StreamError : public std::exception
 {
 public:

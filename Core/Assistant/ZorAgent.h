@@ -3,6 +3,7 @@
 #include "Assistant/AIClient.h"
 #include "Assistant/AgentStore.h"
 #include "Assistant/AgentSuggestion.h"
+#include "Assistant/AgentToolSchemas.h"
 #include "Assistant/AgentTools.h"
 
 #include <QFuture>
@@ -62,8 +63,8 @@ public:
     QFuture<Answer> ask(const QString &question, const OnText &onText = {});
 
     static const QStringList &pages() { return AgentPrompt::pages(); }
-    static const QJsonArray &tools() { return AgentTools::schemas(); }
-    static const QList<AgentTools::Action> &actions() { return AgentTools::actions(); }
+    static const QJsonArray &tools() { return AgentToolSchemas::schemas(); }
+    static const QList<AgentToolSchemas::Action> &actions() { return AgentToolSchemas::actions(); }
 
     // Markdown marks removed, list marks turned into bullets, trimmed.
     static QString cleanAnswer(const QString &text);

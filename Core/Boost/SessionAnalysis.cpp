@@ -1,5 +1,4 @@
-// The findings of a boost session, drawn from its samples.
-#include "Boost/SessionReport.h"
+#include "Boost/SessionAnalysis.h"
 
 #include "Boost/BoostSession.h"
 #include "System/StoredForm.h"
@@ -105,7 +104,8 @@ std::optional<SessionFinding> gpuLimit(const SessionReport &report)
 
 } // namespace
 
-SessionReport SessionReport::analyze(const QString &game, const QDateTime &started, const QList<SessionSample> &samples)
+SessionReport SessionAnalysis::analyze(const QString &game, const QDateTime &started,
+                                       const QList<SessionSample> &samples)
 {
     SessionReport r{StoredForm::uuidText(QUuid::createUuid()), game, started, double(samples.size()) * 2, samples, {}};
     if (auto f = throttling(r))

@@ -10,7 +10,8 @@
 #include <optional>
 
 // What the Mac was doing while one boosted game ran: every sample of the
-// session and the findings drawn from them. Never changes once made.
+// session and the findings drawn from them (SessionAnalysis makes it). Never
+// changes once made.
 struct SessionReport
 {
     QString id; // a UUID, upper-case with dashes; also the report's file name
@@ -29,8 +30,6 @@ struct SessionReport
     double throttledSeconds() const;
     QString verdict() const;
 
-    // The findings of a session's samples, in a new report with a fresh id.
-    static SessionReport analyze(const QString &game, const QDateTime &started, const QList<SessionSample> &samples);
     // "%d:%02d" of whole minutes and seconds, minutes not capped (3725 s: "62:05").
     static QString clock(double seconds);
 

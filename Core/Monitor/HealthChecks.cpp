@@ -4,6 +4,7 @@
 #include "Platform/HostStatistics.h"
 #include "System/HardwareChecks.h"
 #include "System/PowerSettings.h"
+#include "System/ProcessInfo.h"
 #include "System/Shell.h"
 
 #include <cstdio>
@@ -183,8 +184,8 @@ Readings measure(const SystemProfile &profile, const HardwareDetails &hardware, 
         Shell::run(QStringLiteral("/usr/sbin/diskutil"), {QStringLiteral("info"), QStringLiteral("disk0")}).out;
     r.thermal = ThermalState::current();
     r.sensors = Sensors::read();
-    // The live figures the monitor shows, so that used and total memory agree.
-    r.physicalMemory = double(HostStatistics::system().physicalMemory());
+    // The installed memory the monitor shows, so that used and total memory agree.
+    r.physicalMemory = double(ProcessInfo::physicalMemory());
     r.memoryUsedGB = memoryUsedGB;
     r.uptime = HostStatistics::system().uptime();
     r.gatekeeperOn = hardware.gatekeeperOn;

@@ -3,6 +3,7 @@
 #include "Monitor/Sensors.h"
 #include "Platform/Application.h"
 #include "Platform/HostStatistics.h"
+#include "System/ProcessInfo.h"
 #include "System/Shell.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,7 @@ SystemSampler::Readers SystemSampler::Readers::system()
     r.ping = &SystemSampler::ping;
     r.thermal = &ThermalState::current;
     r.uptime = [] { return HostStatistics::system().uptime(); };
-    r.physicalMemory = [] { return double(HostStatistics::system().physicalMemory()); };
+    r.physicalMemory = [] { return double(ProcessInfo::physicalMemory()); };
     r.windowVisible = [] { return Application::shared().mainWindowVisible(); };
     return r;
 }
@@ -234,11 +235,18 @@ QList<SystemSampler::Ticks> SystemSampler::perCoreTicks()
 
 double SystemSampler::memoryUsedGB()
 {
-    const std::optional<HostStatistics::VmStatistics> vm = HostStatistics::system().vmStatistics();
+    const HostStatistics &host = HostStatistics::system();
+    const std::optional<HostStatistics::VmStatistics> vm = host.vmStatistics();
     if (!vm)
         return 0;
     const quint64 pages = vm->activeCount + vm->wireCount + vm->compressorPageCount;
-    return double(pages) * HostStatistics::pageSize() / kGiB;
+    const double used = double(pages) * HostStatistics::pageSize();
+    // The share in use of the memory the counters count, of the memory installed:
+    // the same on a Mac; on a simulated Mac this machine's share of the simulated
+    // Mac's memory, so that used and installed memory always agree.
+    const double counted = double(host.physicalMemory());
+    const double installed = double(ProcessInfo::physicalMemory());
+    return (counted > 0 && installed > 0 ? used / counted * installed : used) / kGiB;
 }
 
 std::optional<double> SystemSampler::gpuUtilization()

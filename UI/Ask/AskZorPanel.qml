@@ -89,7 +89,7 @@ Rectangle {
                 x: 18
                 y: 9
                 width: parent.width - 36
-                text: root.zor.connectionText
+                text: root.zor.settings.connectionText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: ZorFont.get("IBMPlexSans", 12.5)

@@ -6,11 +6,12 @@ import Zorvek
 
 // The panel's settings: the user's own AI keys (pasted, checked, saved in the
 // Keychain, put first or removed), the Groq model and what Zor remembers. Every
-// control calls the assistant's model or writes one of its fields.
+// control calls the assistant's settings model or writes one of its fields.
 ScrollView {
     id: root
     objectName: "zorSettings"
     property AskZorModel zor
+    readonly property ZorSettingsModel settings: root.zor.settings
 
     contentWidth: availableWidth
     contentHeight: column.implicitHeight + 36
@@ -105,27 +106,27 @@ ScrollView {
                     id: providerMenu
                     objectName: "providerMenu"
                     Layout.fillWidth: true
-                    model: root.zor.providers
+                    model: root.settings.providers
                     textRole: "name"
                     valueRole: "id"
-                    currentIndex: count > 0 ? indexOfValue(root.zor.providerID) : -1
-                    onActivated: root.zor.providerID = currentValue
+                    currentIndex: count > 0 ? indexOfValue(root.settings.providerID) : -1
+                    onActivated: root.settings.providerID = currentValue
                 }
                 TextField {
                     id: keyField
                     objectName: "keyField"
                     Layout.fillWidth: true
                     echoMode: TextInput.Password
-                    text: root.zor.keyInput
-                    placeholderText: root.zor.keyPlaceholder
+                    text: root.settings.keyInput
+                    placeholderText: root.settings.keyPlaceholder
                     placeholderTextColor: Theme.textMuted
                     font: ZorFont.get("IBMPlexMono-Regular", 12.5)
                     color: Theme.text
                     padding: 10
                     selectByMouse: true
                     background: FieldFace {}
-                    onTextEdited: root.zor.keyInput = text
-                    onAccepted: root.zor.saveKey()
+                    onTextEdited: root.settings.keyInput = text
+                    onAccepted: root.settings.saveKey()
                 }
                 RowLayout {
                     Layout.fillWidth: true
@@ -135,7 +136,7 @@ ScrollView {
                         id: getKey
                         objectName: "getKey"
                         text: "Get a free key"
-                        onClicked: root.zor.openKeyPage()
+                        onClicked: root.settings.openKeyPage()
                         ToolTip.visible: hovered
                         ToolTip.text: "Opens the provider's key page"
                         ToolTip.delay: 600
@@ -145,7 +146,7 @@ ScrollView {
                     }
                     BusyIndicator {
                         objectName: "keySpinner"
-                        visible: root.zor.checkingKey
+                        visible: root.settings.checkingKey
                         running: visible
                         implicitWidth: 18
                         implicitHeight: 18
@@ -156,9 +157,9 @@ ScrollView {
                         objectName: "saveKey"
                         text: "Save"
                         primary: true
-                        enabled: root.zor.canSaveKey
+                        enabled: root.settings.canSaveKey
                         opacity: enabled ? (down ? 0.7 : 1) : 0.4
-                        onClicked: root.zor.saveKey()
+                        onClicked: root.settings.saveKey()
                     }
                 }
             }
@@ -168,7 +169,7 @@ ScrollView {
             objectName: "keyStatus"
             Layout.fillWidth: true
             visible: text.length > 0
-            text: root.zor.keyStatus
+            text: root.settings.keyStatus
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font: ZorFont.get("IBMPlexSans-Medm", 12.5)
@@ -178,14 +179,14 @@ ScrollView {
         ColumnLayout {
             objectName: "savedKeys"
             Layout.fillWidth: true
-            visible: root.zor.savedKeys.length > 0
+            visible: root.settings.savedKeys.length > 0
             spacing: 8
 
             SectionLabel {
                 text: "Saved keys"
             }
             Repeater {
-                model: root.zor.savedKeys
+                model: root.settings.savedKeys
                 Rectangle {
                     id: keyRow
                     required property var modelData
@@ -223,12 +224,12 @@ ScrollView {
                             objectName: "askFirst"
                             visible: !keyRow.modelData.first
                             text: "Ask first"
-                            onClicked: root.zor.askFirst(keyRow.modelData.id)
+                            onClicked: root.settings.askFirst(keyRow.modelData.id)
                         }
                         SmallButtonStyle {
                             objectName: "removeKey"
                             text: "Remove"
-                            onClicked: root.zor.removeKey(keyRow.modelData.id)
+                            onClicked: root.settings.removeKey(keyRow.modelData.id)
                         }
                     }
                 }
@@ -245,9 +246,9 @@ ScrollView {
             Menu {
                 objectName: "modelMenu"
                 Layout.fillWidth: true
-                model: root.zor.groqModels
-                currentIndex: count > 0 ? indexOfValue(root.zor.model) : -1
-                onActivated: root.zor.model = currentValue
+                model: root.settings.groqModels
+                currentIndex: count > 0 ? indexOfValue(root.settings.model) : -1
+                onActivated: root.settings.model = currentValue
             }
             Text {
                 text: "Used with a Groq key and with Zorvek's shared AI."
@@ -267,7 +268,7 @@ ScrollView {
             Text {
                 objectName: "memoryText"
                 Layout.fillWidth: true
-                text: root.zor.memoryText
+                text: root.settings.memoryText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: ZorFont.get("IBMPlexSans", 12.5)
@@ -276,9 +277,9 @@ ScrollView {
             SmallButtonStyle {
                 objectName: "clearMemory"
                 text: "Clear Zor's memory"
-                enabled: root.zor.hasMemory
+                enabled: root.settings.hasMemory
                 opacity: enabled ? (down ? 0.7 : 1) : 0.4
-                onClicked: root.zor.clearMemory()
+                onClicked: root.settings.clearMemory()
             }
         }
     }

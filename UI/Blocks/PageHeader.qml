@@ -5,26 +5,28 @@ import Zorvek
 // The title block at the top of a page: title with an optional accessory beside it,
 // the subtitle under it, and page controls on the right. On a narrow page the
 // subtitle wraps and the title is cut at its end; when the controls would leave
-// the title block too little room, they move under it.
-GridLayout {
+// the title block too little room, they move under it. The two parts are placed
+// from the header's own width, so a page that narrows (the Ask panel opening)
+// lays its header out again at once.
+Item {
     id: root
     property string title
     property string subtitle
     property alias accessory: accessoryRow.data
     property alias trailing: trailingRow.data
     property color foreground: Theme.text
+    readonly property bool hasTrailing: trailingRow.implicitWidth > 0
     // The controls sit under the title block instead of beside it.
-    readonly property bool stacked: trailingRow.implicitWidth > 0
-        && width - trailingRow.implicitWidth - columnSpacing < Math.min(titleBlock.implicitWidth, 320)
+    readonly property bool stacked: hasTrailing
+        && width - trailingRow.implicitWidth - 8 < Math.min(titleBlock.implicitWidth, 320)
 
-    columns: stacked ? 1 : 2
-    columnSpacing: 8
-    rowSpacing: 14
+    implicitWidth: titleBlock.implicitWidth + (hasTrailing ? 8 + trailingRow.implicitWidth : 0)
+    implicitHeight: stacked ? titleBlock.height + 14 + trailingRow.implicitHeight
+                            : Math.max(titleBlock.height, trailingRow.implicitHeight)
 
     ColumnLayout {
         id: titleBlock
-        Layout.alignment: Qt.AlignTop | Qt.AlignLeft
-        Layout.fillWidth: true
+        width: root.stacked || !root.hasTrailing ? root.width : Math.max(0, root.width - trailingRow.implicitWidth - 8)
         spacing: 8
         RowLayout {
             Layout.fillWidth: true
@@ -61,7 +63,8 @@ GridLayout {
     }
     Row {
         id: trailingRow
-        Layout.alignment: Qt.AlignTop | (root.stacked ? Qt.AlignLeft : Qt.AlignRight)
+        x: root.stacked ? 0 : root.width - width
+        y: root.stacked ? titleBlock.height + 14 : 0
         spacing: 10
     }
 }

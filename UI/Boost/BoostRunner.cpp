@@ -2,7 +2,7 @@
 
 #include "PageHost.h"
 
-#include "Boost/SessionReport.h"
+#include "Boost/SessionAnalysis.h"
 #include "Boost/SessionStore.h"
 #include "Monitor/SystemSampler.h"
 
@@ -97,7 +97,7 @@ void BoostRunner::stop()
     emit nowChanged(); // the elapsed text is empty again
 
     if (m_samples.size() >= kReportSamples) {
-        SessionStore::save(SessionReport::analyze(state.game, state.started, m_samples));
+        SessionStore::save(SessionAnalysis::analyze(state.game, state.started, m_samples));
         m_host.reportSaved();
     }
     m_samples.clear();

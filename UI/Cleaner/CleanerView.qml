@@ -54,7 +54,7 @@ Item {
         objectName: "cleanerScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 40 + 16
+        contentHeight: column.implicitHeight + 40 + 110
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: PageScrollBar {}

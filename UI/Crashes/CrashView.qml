@@ -25,7 +25,7 @@ Item {
         objectName: "crashScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 40 + 16
+        contentHeight: column.implicitHeight + 40 + 110
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: PageScrollBar {}

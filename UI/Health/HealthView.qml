@@ -24,7 +24,7 @@ Item {
         objectName: "healthScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 44 + 16
+        contentHeight: column.implicitHeight + 44 + 110
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: PageScrollBar {}

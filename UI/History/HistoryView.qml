@@ -47,7 +47,7 @@ Item {
             model: rows
             clip: true
             spacing: 10
-            bottomMargin: 16
+            bottomMargin: 110
             cacheBuffer: 1200
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: PageScrollBar {}

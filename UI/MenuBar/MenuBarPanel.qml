@@ -160,15 +160,20 @@ Rectangle {
             }
         }
 
+        // "Boost a game": its games open under it inside the panel, which grows to
+        // show them, so the menu is never cut by the panel's small window.
         Button {
             id: boostMenu
             objectName: "boostMenu"
+            property bool open: false
             visible: !session.live
             enabled: panel.boost.games.length > 0
             flat: true
             padding: 0
             opacity: enabled ? 1 : 0.4
-            onClicked: games.popup(boostMenu, 0, boostMenu.height)
+            onClicked: open = !open
+            onEnabledChanged: if (!enabled) open = false
+            onVisibleChanged: if (!visible) open = false
             contentItem: Row {
                 spacing: 6
                 SymbolIcon {
@@ -184,23 +189,41 @@ Rectangle {
                     font: ZorFont.get("IBMPlexSans-Medm", 13)
                     color: Theme.text
                 }
-            }
-            background: null
-
-            Menu {
-                id: games
-                objectName: "boostGames"
-                Instantiator {
-                    model: panel.boost.games
-                    delegate: MenuItem {
-                        required property var modelData
-                        objectName: "boostGame-" + modelData.name
-                        text: modelData.name
-                        onTriggered: panel.boost.boost(modelData.path)
-                    }
-                    onObjectAdded: (index, object) => games.insertItem(index, object)
-                    onObjectRemoved: (index, object) => games.removeItem(object)
+                SymbolIcon {
+                    objectName: "boostMenuChevron"
+                    anchors.verticalCenter: parent.verticalCenter
+                    symbol: "chevron.right"
+                    size: 10
+                    color: Theme.textMuted
+                    rotation: boostMenu.open ? 90 : 0
                 }
+            }
+            background: Item {
+                FocusRing {
+                    shown: boostMenu.visualFocus
+                    cornerRadius: 6
+                }
+            }
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+        }
+
+        GameMenu {
+            id: games
+            objectName: "boostGames"
+            Layout.fillWidth: true
+            Layout.topMargin: -4
+            Layout.preferredHeight: implicitHeight
+            visible: boostMenu.open && boostMenu.visible
+            games: panel.boost.games
+            onVisibleChanged: if (visible) forceActiveFocus()
+            onChosen: path => {
+                boostMenu.open = false
+                panel.boost.boost(path)
+            }
+            onDismissed: {
+                boostMenu.open = false
+                boostMenu.forceActiveFocus()
             }
         }
 

@@ -17,7 +17,7 @@ Item {
         objectName: "monitorScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 40 + 16
+        contentHeight: column.implicitHeight + 40 + 110
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: PageScrollBar {
@@ -64,6 +64,7 @@ Item {
                 }
             }
 
+            // The cards of one row share its height: the tallest one's.
             GridLayout {
                 objectName: "summaryCards"
                 Layout.fillWidth: true
@@ -75,6 +76,7 @@ Item {
                     index: 4
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.preferredWidth: 1
                     Layout.preferredHeight: healthCard.implicitHeight
                     HealthScoreCard {
@@ -88,6 +90,7 @@ Item {
                     index: 5
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.preferredWidth: 1
                     Layout.preferredHeight: macCard.implicitHeight
                     ThisMacCard {
@@ -101,6 +104,7 @@ Item {
                     index: 6
                     Layout.alignment: Qt.AlignTop
                     Layout.fillWidth: true
+                    Layout.fillHeight: true
                     Layout.preferredWidth: 1
                     Layout.preferredHeight: optimizationCard.implicitHeight
                     OptimizationCard {

@@ -14,6 +14,8 @@ Item {
         objectName: "profileSave"
         title: "Export profile"
         fileMode: FileDialog.SaveFile
+        // The toolkit's own panel names its button "Open" in every mode.
+        acceptLabel: "Save"
         // The window is known only once the root view is placed in it.
         parentWindow: panels.Window.window
         nameFilters: ["JSON (*.json)"]

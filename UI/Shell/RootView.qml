@@ -17,10 +17,10 @@ Item {
     property bool showSplash: true
     // The identity of the page shown: a new one builds the page afresh.
     readonly property string pageId: route.identity
-    // The band along the bottom of the page area that pages leave free: the
-    // mascot button (80 pt, 22 pt in, raised and grown on hover) and the toasts
-    // live in it, so neither covers a page's text or controls.
-    readonly property real bottomClearance: 22 + 80 + 10
+    // The corner the mascot button takes (80 pt, 22 pt in, raised and grown on
+    // hover). Pages run to the window's bottom under it and the toasts: each ends
+    // its scrolling content with room enough to scroll clear of it.
+    readonly property real mascotCorner: 22 + 80 + 10
     // The page views built so far; the pages of later parts join here.
     readonly property var pageFiles: ({
         "history": "../History/HistoryView.qml",
@@ -105,7 +105,6 @@ Item {
                     Loader {
                         anchors.fill: parent
                         objectName: "pageBody"
-                        anchors.bottomMargin: root.bottomClearance
                         Component.onCompleted: {
                             const file = root.pageFile(entrance.modelData)
                             if (file.length === 0)
@@ -125,7 +124,7 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.horizontalCenter: parent.horizontalCenter
                 // Clear of the mascot's corner on either side.
-                maxTextWidth: Math.max(200, pageArea.width - 2 * root.bottomClearance - 78)
+                maxTextWidth: Math.max(200, pageArea.width - 2 * root.mascotCorner - 78)
             }
 
             MascotButton {

@@ -71,11 +71,12 @@ Rectangle {
         sidebar.relaxNext = sidebar.relaxNext || relax
         revealLater.restart()
     }
-    // While the sidebar itself opens a page. A page opened from elsewhere (a
-    // finding, the assistant, the menu bar) shows the list from as near the top
-    // as its entry allows; a click keeps the list where the user left it.
+    // While an entry of the list opens its page. A page opened from elsewhere (a
+    // finding, the assistant, the menu bar, the gear) shows the list from as near
+    // the top as its entry allows; a click on an entry leaves the list where it is,
+    // so the pointer stays over the entry it clicked.
     property bool opening: false
-    onSelectedEntryChanged: reveal(!opening)
+    onSelectedEntryChanged: if (!opening) reveal(true)
     Timer {
         id: revealLater
         interval: 0
@@ -86,8 +87,11 @@ Rectangle {
     }
 
     function go(name, category) {
-        sidebar.opening = true
         app.open(name, category === undefined ? "" : category)
+    }
+    function goFromList(name, category) {
+        sidebar.opening = true
+        go(name, category)
         sidebar.opening = false
     }
 
@@ -114,7 +118,7 @@ Rectangle {
         onSelectedChanged: if (selected) sidebar.selectedEntry = entry
         Component.onCompleted: if (selected) sidebar.selectedEntry = entry
         Component.onDestruction: if (sidebar.selectedEntry === entry) sidebar.selectedEntry = null
-        onClicked: sidebar.go(page, category)
+        onClicked: sidebar.goFromList(page, category)
         PageRoute {
             id: route
             name: entry.page
@@ -177,7 +181,7 @@ Rectangle {
                     Heading { text: "Tweaks" }
                     Entry {
                         title: "All tweaks"
-                        icon: sidebar.app ? sidebar.app.categoryIcon("All") : ""
+                        icon: sidebar.app ? figures.categoryIcon("All") : ""
                         page: "tweaks"
                         category: "All"
                         count: sidebar.app ? sidebar.app.items.length : 0
@@ -187,7 +191,7 @@ Rectangle {
                         Entry {
                             required property string modelData
                             title: modelData
-                            icon: sidebar.app.categoryIcon(modelData)
+                            icon: figures.categoryIcon(modelData)
                             page: "tweaks"
                             category: modelData
                             // Read with the items, so the count follows each refresh.

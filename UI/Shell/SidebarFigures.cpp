@@ -1,5 +1,7 @@
 #include "SidebarFigures.h"
 
+#include "CategoryInfo.h"
+
 #include <algorithm>
 
 SidebarFigures::SidebarFigures(QObject *parent)
@@ -23,4 +25,9 @@ double SidebarFigures::shareOf(int applied, int total)
     if (total <= 0)
         return 0;
     return std::clamp(double(applied) / double(total), 0.0, 1.0);
+}
+
+QString SidebarFigures::categoryIcon(const QString &category) const
+{
+    return CategoryInfo::icon(category);
 }

@@ -5,7 +5,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The sidebar footer's figures: how much of the store's catalog is applied.
+// The sidebar's figures: how much of the store's catalog is applied (the footer),
+// and the icon of each tweak category's entry.
 class SidebarFigures : public StoreWatcher
 {
     Q_OBJECT
@@ -24,6 +25,9 @@ public:
     static QString lineOf(int applied, int total);
     // applied / total between 0 and 1; 0 without any tweak.
     static double shareOf(int applied, int total);
+
+    // A system symbol name; "All" and unknown categories share one.
+    Q_INVOKABLE QString categoryIcon(const QString &category) const;
 
 protected:
     void watch(AppModel *model) override;

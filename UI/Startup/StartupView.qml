@@ -23,7 +23,7 @@ Item {
         objectName: "startupScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 40 + 16
+        contentHeight: column.implicitHeight + 40 + 110
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: PageScrollBar {}

@@ -7,7 +7,6 @@
 #include "AppSettings.h"
 #include "AskZorModel.h"
 #include "BoostModel.h"
-#include "CategoryInfo.h"
 #include "CleanerModel.h"
 #include "ControllerModel.h"
 #include "CrashModel.h"
@@ -350,14 +349,4 @@ void AppModel::importProfileFrom(const QUrl &location)
 {
     if (!location.isEmpty())
         m_tweaks->importProfileFrom(location.toLocalFile());
-}
-
-QString AppModel::categoryIcon(const QString &category) const
-{
-    return CategoryInfo::icon(category);
-}
-
-QString AppModel::categorySubtitle(const QString &category) const
-{
-    return CategoryInfo::subtitle(category);
 }

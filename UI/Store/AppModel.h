@@ -340,9 +340,6 @@ public:
     Q_INVOKABLE void exportProfileTo(const QUrl &location);
     Q_INVOKABLE void importProfileFrom(const QUrl &location);
 
-    Q_INVOKABLE QString categoryIcon(const QString &category) const;
-    Q_INVOKABLE QString categorySubtitle(const QString &category) const;
-
 private:
     void build();
     QList<TweakItem> itemsFrom(const QVariantList &list) const;

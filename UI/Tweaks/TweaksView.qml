@@ -7,12 +7,19 @@ import Zorvek
 
 // The Tweaks page of one category ("All" for every tweak): the header with the
 // batch buttons, the search box and filter pills, the drift banner, the catalog's
-// load error, the cards and the line about password prompts. Everything shown
-// comes from the store, and every control calls one of its operations.
+// load error, the cards and the line about password prompts. The header and its
+// buttons are the page model's; the filters, the banner and the cards read and
+// call the store.
 Item {
     id: page
     property AppModel app
     property string category: "All"
+
+    TweaksModel {
+        id: tweaks
+        model: page.app
+        category: page.category
+    }
 
     readonly property bool bulkBusy: app.bulkBusy
     // The list's identity: a change of a filter rebuilds the rows and replays their entrance.
@@ -53,6 +60,7 @@ Item {
     }
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.leftMargin: 36
         anchors.rightMargin: 36
@@ -61,8 +69,8 @@ Item {
 
         PageHeader {
             Layout.fillWidth: true
-            title: page.category === "All" ? "All tweaks" : page.category
-            subtitle: page.app.categorySubtitle(page.category)
+            title: tweaks.title
+            subtitle: tweaks.subtitle
             trailing: [
                 ZorButtonStyle {
                     objectName: "refresh"
@@ -74,15 +82,15 @@ Item {
                     objectName: "restoreAll"
                     text: "Restore all"
                     kind: ZorButtonStyle.Secondary
-                    enabled: page.app.appliedByZorvek.length > 0 && !page.bulkBusy
-                    onClicked: page.app.perform(page.app.appliedByZorvek, false)
+                    enabled: tweaks.canRestoreAll
+                    onClicked: tweaks.restoreAll()
                 },
                 ZorButtonStyle {
                     id: applyRecommended
                     objectName: "applyRecommended"
                     text: "Apply recommended"
-                    enabled: page.app.recommendedPending.length > 0 && !page.bulkBusy
-                    onClicked: page.app.perform(page.app.recommendedPending, true)
+                    enabled: tweaks.canApplyRecommended
+                    onClicked: tweaks.applyRecommended()
                     working: page.bulkBusy
                     contentItem: BusyLabel {
                         text: applyRecommended.text
@@ -95,9 +103,11 @@ Item {
 
         // The search box on the left and the pills at the trailing edge; on a page
         // too narrow for one line the pills go under the box, and wrap if need be.
+        // Decided from the page's column, not the row's own width: a row on one line
+        // is at least that wide, and would never find out that the page narrowed.
         GridLayout {
             id: filterRow
-            readonly property bool oneLine: width >= search.implicitWidth + 20 + pills.oneLineWidth
+            readonly property bool oneLine: column.width >= search.implicitWidth + 20 + pills.oneLineWidth
             Layout.fillWidth: true
             columns: oneLine ? 3 : 1
             columnSpacing: 10
@@ -228,6 +238,9 @@ Item {
                     required property string modelData
                     width: listArea.width
                     height: listArea.height
+                    // The last card scrolls as far up as the other pages' ends, clear
+                    // of the mascot button in the corner below the footer line.
+                    bottomMargin: Math.max(40, 110 - footer.height - footer.Layout.bottomMargin)
                     app: page.app
                     rows: tweakRows
                 }
@@ -265,6 +278,8 @@ Item {
         }
 
         Text {
+            id: footer
+            objectName: "tweaksFooter"
             Layout.bottomMargin: 16
             text: "Power and network tweaks ask for your Mac password once per batch."
             textFormat: Text.PlainText

@@ -49,13 +49,20 @@ Item {
         }
 
         RowLayout {
+            id: columns
             Layout.fillWidth: true
             Layout.fillHeight: true
             spacing: 16
+            // The list keeps its 380 points while the picked app's card has 300
+            // beside it; on a page narrower than that (the Ask panel open in a
+            // small window) the two share the width.
+            // From the page's width: the row's own would depend on the list's.
+            readonly property real room: page.width - 72 - spacing
+            readonly property real listWidth: Math.min(380, Math.max(room / 2, room - 300))
 
             ColumnLayout {
-                Layout.preferredWidth: 380
-                Layout.maximumWidth: 380
+                Layout.preferredWidth: columns.listWidth
+                Layout.maximumWidth: columns.listWidth
                 Layout.fillHeight: true
                 Layout.alignment: Qt.AlignTop
                 spacing: 10
@@ -140,7 +147,7 @@ Item {
                     anchors.fill: parent
                     visible: page.model.hasSelection
                     contentWidth: width
-                    contentHeight: card.implicitHeight + 60
+                    contentHeight: card.implicitHeight + 110
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
                     ScrollBar.vertical: PageScrollBar {}

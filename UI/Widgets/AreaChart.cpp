@@ -5,6 +5,10 @@
 #include "Theme.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+#include <cmath>
 
 AreaChart::Step AreaChart::step(const QList<qreal> &before, const QList<qreal> &after, int capacity, bool motionOn)
 {
@@ -22,10 +26,10 @@ AreaChart::Step AreaChart::step(const QList<qreal> &before, const QList<qreal> &
 }
 
 AreaChart::AreaChart(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
     , m_color(Theme::role(Palette::accent))
 {
-    setAntialiasing(true);
+    setFlag(ItemHasContents);
     m_scroll.setEasingCurve(Motion::easeOut());
     m_scroll.setDuration(400);
     m_scroll.setStartValue(1.0);
@@ -35,9 +39,9 @@ AreaChart::AreaChart(QQuickItem *parent)
         emit frameChanged();
         update();
     });
-    // Once the scroll is over, the sample that slid out is dropped.
+    // The sample that slid out stays in the series, past the left edge, until the
+    // next one comes: the picture drawn for the scroll is the one at rest.
     connect(&m_scroll, &QVariantAnimation::finished, this, [this] {
-        m_series = m_values;
         m_slide = 0;
         emit frameChanged();
         update();
@@ -77,7 +81,7 @@ void AreaChart::setValues(const QList<qreal> &values)
     m_series = s.series;
     m_slide = s.scroll ? 1 : 0;
     emit frameChanged();
-    update();
+    redraw();
     if (s.scroll)
         m_scroll.start();
 }
@@ -88,7 +92,7 @@ void AreaChart::setMaximum(qreal maximum)
         return;
     m_maximum = maximum;
     emit maximumChanged();
-    update();
+    redraw();
 }
 
 void AreaChart::setCapacity(int capacity)
@@ -105,18 +109,19 @@ void AreaChart::setColor(const QColor &color)
         return;
     m_color = color;
     emit colorChanged();
-    update();
+    redraw();
 }
 
 void AreaChart::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     m_appeared = true;
     m_hidden = AppSettings::noCharts();
     if (m_hidden)
         return;
     m_series = m_values;
     m_slots = std::max<int>(m_capacity, int(m_values.size()));
+    redraw();
     if (Motion::on()) {
         m_reveal = 0;
         m_wipe.start();
@@ -124,26 +129,73 @@ void AreaChart::componentComplete()
     emit frameChanged();
 }
 
-CurveShape AreaChart::curve(bool closed) const
+qreal AreaChart::stepWidth() const
 {
-    return CurveShape{m_series, m_maximum, m_slots, m_slide, closed};
+    return width() / (std::max(m_slots, 2) - 1);
 }
 
-void AreaChart::paint(QPainter *painter)
+QImage AreaChart::drawPicture(qreal ratio)
 {
-    if (m_hidden)
-        return;
-    const QRectF frame(0, 0, width(), height());
-    painter->setRenderHint(QPainter::Antialiasing);
-    // The clip to the frame and the reveal mask from the left are one rectangle.
-    painter->setClipRect(QRectF(0, 0, frame.width() * m_reveal, frame.height()));
+    // The curve at rest (no slide), with room on the left for one more step in
+    // whole device pixels: moved right by `slide` steps it is the scrolling curve,
+    // and at rest it lands on whole pixels.
+    const qreal w = width(), h = height();
+    m_pad = std::ceil(stepWidth() * ratio) / ratio;
+    QImage picture(QSize(int(std::ceil((w + m_pad) * ratio)), int(std::ceil(h * ratio))),
+                   QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    m_pictureRatio = ratio;
+    m_pictureDirty = false;
+    ++m_pictureCount;
 
-    QLinearGradient fill(QPointF(0, 0), QPointF(0, frame.height()));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF frame(m_pad, 0, w, h);
+    QLinearGradient fill(QPointF(0, 0), QPointF(0, h));
     fill.setColorAt(0, Theme::faded(m_color, 0.33));
     fill.setColorAt(1, Theme::faded(m_color, 0));
-    painter->fillPath(curve(true).path(frame), fill);
+    p.fillPath(CurveShape{m_series, m_maximum, m_slots, 0, true}.path(frame), fill);
+    const QPainterPath line = CurveShape{m_series, m_maximum, m_slots, 0, false}.path(frame);
+    p.strokePath(line, QPen(Theme::faded(m_color, 0.25), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.strokePath(line, QPen(m_color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    return picture;
+}
 
-    const QPainterPath line = curve(false).path(frame);
-    painter->strokePath(line, QPen(Theme::faded(m_color, 0.25), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter->strokePath(line, QPen(m_color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+void AreaChart::redraw()
+{
+    m_pictureDirty = true;
+    update();
+}
+
+void AreaChart::geometryChange(const QRectF &now, const QRectF &before)
+{
+    QQuickItem::geometryChange(now, before);
+    if (now.size() != before.size())
+        redraw();
+}
+
+QSGNode *AreaChart::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    if (m_hidden || width() <= 0 || height() <= 0 || m_series.size() < 2 || !window()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+        m_pictureDirty = true;
+    }
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    if (m_pictureDirty || m_pictureRatio != ratio)
+        node->setTexture(window()->createTextureFromImage(drawPicture(ratio)));
+    // The part of the picture the frame shows: moved right by `slide` steps, and
+    // cut at the reveal's edge.
+    const qreal shown = width() * m_reveal;
+    const qreal left = m_pad - m_slide * stepWidth();
+    node->setRect(QRectF(0, 0, shown, height()));
+    node->setSourceRect(QRectF(left * ratio, 0, shown * ratio, height() * ratio));
+    return node;
 }

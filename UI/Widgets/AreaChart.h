@@ -3,14 +3,18 @@
 #include "CurveShape.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
 
 // A scrolling area chart of recent samples: a filled curve with a glowing line. It
 // wipes in from the left when it appears, and a new sample slides in from the right.
-class AreaChart : public QQuickPaintedItem
+// The curve is drawn into a picture once per change of the samples (or of its size,
+// colour or scale); the frames of the scroll and the wipe only move and cut that
+// picture.
+class AreaChart : public QQuickItem
 {
     Q_OBJECT
     Q_PROPERTY(QList<qreal> values READ values WRITE setValues NOTIFY valuesChanged)
@@ -21,6 +25,7 @@ class AreaChart : public QQuickPaintedItem
     Q_PROPERTY(qreal reveal READ reveal NOTIFY frameChanged)
     Q_PROPERTY(int slotCount READ slotCount NOTIFY frameChanged)
     Q_PROPERTY(bool hidden READ hidden NOTIFY frameChanged)
+    Q_PROPERTY(int pictureCount READ pictureCount NOTIFY frameChanged)
     QML_ELEMENT
 
 public:
@@ -58,13 +63,19 @@ public:
     bool hidden() const { return m_hidden; }
     Q_SIGNAL void frameChanged();
 
-    void paint(QPainter *painter) override;
-
 protected:
     void componentComplete() override;
+    QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
+    void geometryChange(const QRectF &now, const QRectF &before) override;
+
+    // How many times the curve has been drawn (not the frames that moved it).
+    int pictureCount() const { return m_pictureCount; }
 
 private:
-    CurveShape curve(bool closed) const;
+    qreal stepWidth() const;
+    QImage drawPicture(qreal ratio);
+    // The picture is drawn again at the next frame.
+    void redraw();
 
     QList<qreal> m_values;
     qreal m_maximum = 100;
@@ -78,4 +89,9 @@ private:
     bool m_appeared = false;
     QVariantAnimation m_scroll;
     QVariantAnimation m_wipe;
+    // The picture holds the curve at rest, `m_pad` wider on the left than the frame.
+    qreal m_pad = 0;
+    qreal m_pictureRatio = 0;
+    bool m_pictureDirty = true;
+    int m_pictureCount = 0;
 };

@@ -78,8 +78,12 @@ Card {
                         id: chip
                         width: Math.min(pair.implicitWidth + 16, cell.width)
                         height: pair.implicitHeight + 8
+                        objectName: "settingChip"
                         radius: 6
                         color: Theme.inset
+                        // The inset fill is the card's own colour: the edge shows the chip.
+                        border.width: 1
+                        border.color: Theme.alpha(Theme.border, 0.7)
                         Row {
                             id: pair
                             x: 8

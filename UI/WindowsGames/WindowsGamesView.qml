@@ -28,7 +28,7 @@ Item {
         objectName: "windowsScroll"
         anchors.fill: parent
         contentWidth: width
-        contentHeight: column.implicitHeight + 40 + 16
+        contentHeight: column.implicitHeight + 40 + 110
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         ScrollBar.vertical: PageScrollBar {}

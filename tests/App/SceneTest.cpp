@@ -230,6 +230,44 @@ TEST_F(Scene, AskZorFromThePanelBringsBackTheWindowWithTheAssistant)
     EXPECT_TRUE(app.model()->zorOpen());
 }
 
+TEST_F(Scene, TheGamesMenuOpensInsideThePanelsWindowWhichStaysOnTheScreen)
+{
+    ZorvekApp &app = launch();
+    BoostModel &boost = *app.model()->boost();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boost.scanning() && !boost.games().isEmpty(); }, 20000));
+    app.menuBarExtra().togglePanel();
+    QQuickWindow *panel = app.menuBarExtra().panel();
+    ASSERT_NE(panel, nullptr);
+    settle(200);
+    const QRect area = panel->screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(panel->geometry()));
+    const int closed = panel->height();
+
+    QQuickItem *menu = findItem(panel->contentItem(), QStringLiteral("boostMenu"));
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier,
+                      menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->height() > closed; }, 5000));
+    settle(100);
+    EXPECT_TRUE(area.contains(panel->geometry()));
+    // Every game's row lies inside the window, in the panel's own look.
+    QQuickItem *games = findItem(panel->contentItem(), QStringLiteral("boostGames"));
+    ASSERT_NE(games, nullptr);
+    EXPECT_LE(games->mapToScene(QPointF(0, games->height())).y(), panel->height());
+    for (const GameEntry &game : boost.games()) {
+        QQuickItem *row = findItem(panel->contentItem(), QStringLiteral("boostGame-") + game.name);
+        ASSERT_NE(row, nullptr) << game.name.toStdString();
+        const QRectF at = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        EXPECT_GE(at.top(), 0) << game.name.toStdString();
+        EXPECT_LE(at.bottom(), panel->height()) << game.name.toStdString();
+        EXPECT_LE(at.right(), panel->width()) << game.name.toStdString();
+    }
+    // Closed again, the window is as small as before.
+    QTest::mouseClick(panel, Qt::LeftButton, Qt::NoModifier,
+                      menu->mapToScene(QPointF(menu->width() / 2, menu->height() / 2)).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return panel->height() == closed; }, 5000));
+}
+
 TEST_F(Scene, QuittingDuringABoostPutsTheSlowedProcessesBack)
 {
     if (::geteuid() != 0)

@@ -2,6 +2,7 @@
 
 #include "AgentWorld.h"
 
+#include "Assistant/AgentToolSchemas.h"
 #include "Assistant/AgentTools.h"
 #include "Assistant/ZorMemory.h"
 #include "Platform/SystemRoot.h"
@@ -74,7 +75,7 @@ void touch(const QString &path, const QDateTime &modified)
 TEST(ToolSchemas, TenToolsInTheirShape)
 {
     QStringList names;
-    for (const QJsonValue &t : AgentTools::schemas()) {
+    for (const QJsonValue &t : AgentToolSchemas::schemas()) {
         EXPECT_EQ(t["type"], "function");
         const QJsonObject parameters = t["function"]["parameters"].toObject();
         EXPECT_EQ(parameters["type"], "object");
@@ -86,14 +87,16 @@ TEST(ToolSchemas, TenToolsInTheirShape)
                                   "list_applied_tweaks", "suggest_tweaks", "suggest_action", "open_page", "remember",
                                   "forget"}));
 
-    const QJsonObject search = AgentTools::schemas().at(0).toObject();
+    const QJsonObject search = AgentToolSchemas::schemas().at(0).toObject();
     EXPECT_EQ(QJsonDocument(search).toJson(QJsonDocument::Compact),
               R"({"function":{"description":"Search Zorvek's Mac tweak catalog by keywords (e.g. 'mouse acceleration', )"
               R"('hot corners', 'power'). Returns matching tweaks with id, risk, whether applied and whether they fit )"
               R"(this Mac.","name":"search_tweaks","parameters":{"properties":{"only_not_applied":{"description":)"
               R"("true to hide tweaks already applied","type":"boolean"},"query":{"description":"keywords","type":)"
               R"("string"}},"required":["query"],"type":"object"}},"type":"function"})");
-    const auto parameters = [](int i) -> const QJsonObject { return AgentTools::schemas().at(i)["function"]["parameters"].toObject(); };
+    const auto parameters = [](int i) -> const QJsonObject {
+        return AgentToolSchemas::schemas().at(i)["function"]["parameters"].toObject();
+    };
     EXPECT_EQ(parameters(1), QJsonObject({{"type", "object"}, {"properties", QJsonObject{}}, {"required", QJsonArray{}}}));
     EXPECT_EQ(parameters(2)["properties"]["topic"]["enum"], QJsonArray({"health", "changes", "processes"}));
     EXPECT_EQ(parameters(5)["properties"]["tweak_ids"],

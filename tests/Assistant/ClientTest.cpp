@@ -1,6 +1,7 @@
 #include "AssistantWorld.h"
 
 #include "Assistant/AIClient.h"
+#include "Assistant/AIReplies.h"
 #include "Assistant/CancellationError.h"
 #include "Assistant/JsonReadError.h"
 #include "System/AIError.h"
@@ -531,7 +532,7 @@ TEST(AIClient, AHugeAnswerIsRefusedAtItsBound)
         unannounced.events.append(announced.body.mid(at, 1 << 20));
     QList<QByteArray> big;
     const QByteArray piece = textDelta(QString(64 * 1024, QLatin1Char('w')));
-    for (qint64 sent = 0; sent <= AIClient::kStreamLimit; sent += piece.size())
+    for (qint64 sent = 0; sent <= AIReplies::kStreamLimit; sent += piece.size())
         big.append(piece);
     const Reply stream = Reply::sse(big);
     struct Case

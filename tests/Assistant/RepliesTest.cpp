@@ -1,4 +1,4 @@
-#include "Assistant/AIClient.h"
+#include "Assistant/AIReplies.h"
 #include "Assistant/AISession.h"
 #include "Assistant/JsonReadError.h"
 #include "Assistant/StreamError.h"
@@ -42,26 +42,26 @@ ChatReply streamed(const QByteArray &stream, QStringList *reported = nullptr)
     QBuffer bytes;
     bytes.setData(stream.contains("[DONE]") ? stream : stream + "\ndata: [DONE]\n\n");
     bytes.open(QIODevice::ReadOnly);
-    const QString body = AIClient::readStream(bytes, [&](const QString &text) {
+    const QString body = AIReplies::readStream(bytes, [&](const QString &text) {
         if (reported)
             reported->append(text);
     });
-    return AIClient::parse(body);
+    return AIReplies::parse(body);
 }
 
-AIClient::Endpoint keyed(const QString &key = QStringLiteral("gsk-secret-key"))
+Endpoint keyed(const QString &key = QStringLiteral("gsk-secret-key"))
 {
     return {"Groq", "http://127.0.0.1/chat", key, std::nullopt};
 }
 
-AIClient::Endpoint shared()
+Endpoint shared()
 {
     return {"Zorvek's shared AI", "http://127.0.0.1/chat", std::nullopt, std::nullopt};
 }
 
 } // namespace
 
-TEST(AIClientParse, ReadsTextAndToolCalls)
+TEST(AIRepliesParse, ReadsTextAndToolCalls)
 {
     struct Case
     {
@@ -103,26 +103,26 @@ TEST(AIClientParse, ReadsTextAndToolCalls)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const ChatReply reply = AIClient::parse(QString::fromUtf8(c.body));
+        const ChatReply reply = AIReplies::parse(QString::fromUtf8(c.body));
         EXPECT_EQ(reply.text, c.text);
         EXPECT_EQ(calls(reply), c.calls);
     }
 }
 
-TEST(AIClientParse, BuildsTheAssistantMessage)
+TEST(AIRepliesParse, BuildsTheAssistantMessage)
 {
-    const ChatReply reply = AIClient::parse(
+    const ChatReply reply = AIReplies::parse(
         R"({"choices":[{"message":{"content":null,"tool_calls":[{"id":"call_1","function":{"name":"open_page","arguments":{"page":"boost"}}}]}}]})");
     const QJsonObject expected = QJsonDocument::fromJson(R"({"role":"assistant","content":"","tool_calls":[
         {"id":"call_1","type":"function","function":{"name":"open_page","arguments":"{\"page\":\"boost\"}"}}]})")
                                      .object();
     EXPECT_EQ(reply.message, expected);
-    EXPECT_FALSE(AIClient::parse(R"({"choices":[{"message":{"content":"hi"}}]})").message.contains("tool_calls"));
+    EXPECT_FALSE(AIReplies::parse(R"({"choices":[{"message":{"content":"hi"}}]})").message.contains("tool_calls"));
 }
 
-TEST(AIClientParse, CallsWithoutIdGetDistinctShortIds)
+TEST(AIRepliesParse, CallsWithoutIdGetDistinctShortIds)
 {
-    const ChatReply reply = AIClient::parse(
+    const ChatReply reply = AIReplies::parse(
         R"({"choices":[{"message":{"tool_calls":[{"function":{"name":"a"}},{"function":{"name":"b"}}]}}]})");
     ASSERT_EQ(reply.toolCalls.size(), 2);
     EXPECT_EQ(reply.toolCalls[0].id.size(), 12);
@@ -130,7 +130,7 @@ TEST(AIClientParse, CallsWithoutIdGetDistinctShortIds)
     EXPECT_NE(reply.toolCalls[0].id, reply.toolCalls[1].id);
 }
 
-TEST(AIClientParse, RejectsWhatItCannotRead)
+TEST(AIRepliesParse, RejectsWhatItCannotRead)
 {
     const char *wrongShape[] = {
         "{}", R"({"choices":[]})", R"({"choices":[1]})", R"({"choices":[{"message":"hi"}]})",
@@ -139,7 +139,7 @@ TEST(AIClientParse, RejectsWhatItCannotRead)
     for (const char *body : wrongShape) {
         SCOPED_TRACE(body);
         try {
-            AIClient::parse(body);
+            AIReplies::parse(body);
             ADD_FAILURE() << "parsed";
         } catch (const AIError &e) {
             EXPECT_EQ(e.message(), "The AI sent an answer Zor couldn't read.");
@@ -148,11 +148,11 @@ TEST(AIClientParse, RejectsWhatItCannotRead)
     const char *notJson[] = {"", "<html>Bad gateway</html>", R"({"choices":[{"message":{"content":"cut)"};
     for (const char *body : notJson) {
         SCOPED_TRACE(body);
-        EXPECT_THROW(AIClient::parse(body), JsonReadError);
+        EXPECT_THROW(AIReplies::parse(body), JsonReadError);
     }
 }
 
-TEST(AIClientStream, RebuildsTheReply)
+TEST(AIRepliesStream, RebuildsTheReply)
 {
     struct Case
     {
@@ -216,7 +216,7 @@ TEST(AIClientStream, RebuildsTheReply)
     }
 }
 
-TEST(AIClientStream, ReportsTheWholeTextSoFar)
+TEST(AIRepliesStream, ReportsTheWholeTextSoFar)
 {
     QStringList reported;
     streamed("data: {\"choices\":[{\"delta\":{\"content\":\"Hel\"}}]}\n"
@@ -228,13 +228,13 @@ TEST(AIClientStream, ReportsTheWholeTextSoFar)
 }
 
 // What the reader made of a stream: the rebuilt text, or the error it ended with.
-QString readOut(const QByteArray &stream, qint64 limit = AIClient::kStreamLimit)
+QString readOut(const QByteArray &stream, qint64 limit = AIReplies::kStreamLimit)
 {
     QBuffer bytes;
     bytes.setData(stream);
     bytes.open(QIODevice::ReadOnly);
     try {
-        return AIClient::parse(AIClient::readStream(bytes, {}, limit)).text.value_or("(no text)");
+        return AIReplies::parse(AIReplies::readStream(bytes, {}, limit)).text.value_or("(no text)");
     } catch (const TransportError &) {
         return QStringLiteral("(cut off)");
     } catch (const OversizedAnswer &e) {
@@ -244,7 +244,7 @@ QString readOut(const QByteArray &stream, qint64 limit = AIClient::kStreamLimit)
 
 // A stream that ends before "[DONE]" or a finish reason was cut off: what came is
 // not the whole answer.
-TEST(AIClientStream, OnlyAFinishedStreamIsAnAnswer)
+TEST(AIRepliesStream, OnlyAFinishedStreamIsAnAnswer)
 {
     const QByteArray warm = "data: {\"choices\":[{\"delta\":{\"content\":\"Your GPU is warm;\"}}]}\n\n";
     const QByteArray finish = "data: {\"choices\":[{\"delta\":{},\"finish_reason\":\"stop\"}]}\n\n";
@@ -271,7 +271,7 @@ TEST(AIClientStream, OnlyAFinishedStreamIsAnAnswer)
     }
 }
 
-TEST(AIClientStream, ReadsNoMoreThanItsLimit)
+TEST(AIRepliesStream, ReadsNoMoreThanItsLimit)
 {
     const QByteArray piece = "data: {\"choices\":[{\"delta\":{\"content\":\"0123456789\"}}]}\n\n";
     QByteArray stream;
@@ -283,12 +283,12 @@ TEST(AIClientStream, ReadsNoMoreThanItsLimit)
     EXPECT_EQ(readOut(stream + "data: [DONE]\n\n", whole - 1), QStringLiteral("(over %1 bytes)").arg(whole - 1));
     // One line that never ends is not held either.
     EXPECT_EQ(readOut("data: " + QByteArray(5000, 'x'), 4096), "(over 4096 bytes)");
-    EXPECT_EQ(AIClient::kStreamLimit, 8 << 20);
+    EXPECT_EQ(AIReplies::kStreamLimit, 8 << 20);
 }
 
 // A long text is handed over less and less often, so that reporting it costs a
 // few times its length rather than its square; the whole text always comes last.
-TEST(AIClientStream, ALongTextIsReportedLessOften)
+TEST(AIRepliesStream, ALongTextIsReportedLessOften)
 {
     const QString word = "0123456789";
     const int pieces = 5000;
@@ -299,7 +299,7 @@ TEST(AIClientStream, ALongTextIsReportedLessOften)
     const ChatReply reply = streamed(stream, &reported);
     ASSERT_EQ(reply.text->size(), pieces * word.size());
     EXPECT_EQ(reported.last(), *reply.text);
-    const qsizetype everyPiece = AIClient::kReportEveryPiece / word.size();
+    const qsizetype everyPiece = AIReplies::kReportEveryPiece / word.size();
     ASSERT_GT(reported.size(), everyPiece);
     for (qsizetype i = 0; i < everyPiece; ++i)
         ASSERT_EQ(reported[i].size(), (i + 1) * word.size()) << "each piece while the text is short";
@@ -310,10 +310,10 @@ TEST(AIClientStream, ALongTextIsReportedLessOften)
         EXPECT_TRUE(reported[i].startsWith(reported[i - 1]));
         copied += reported[i].size();
     }
-    EXPECT_LT(copied, 20 * reply.text->size() + qint64(everyPiece) * AIClient::kReportEveryPiece);
+    EXPECT_LT(copied, 20 * reply.text->size() + qint64(everyPiece) * AIReplies::kReportEveryPiece);
 }
 
-TEST(AIClientStream, KeepsIdsAndGivesMissingOnes)
+TEST(AIRepliesStream, KeepsIdsAndGivesMissingOnes)
 {
     const ChatReply reply = streamed(
         "data: {\"choices\":[{\"delta\":{\"tool_calls\":[{\"index\":0,\"id\":\"call_9\",\"function\":{\"name\":\"a\"}}]}}]}\n"
@@ -325,7 +325,7 @@ TEST(AIClientStream, KeepsIdsAndGivesMissingOnes)
     EXPECT_EQ(reply.toolCalls[1].id.size(), 12);
 }
 
-TEST(AIClientExplain, WordsEveryFailure)
+TEST(AIRepliesExplain, WordsEveryFailure)
 {
     const QString sharedBusy = "Zorvek's shared AI is busy this minute. Try again in a few seconds, or add your own free "
                                "key in Ask Zor settings (the gear button).";
@@ -371,11 +371,11 @@ TEST(AIClientExplain, WordsEveryFailure)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(c.keyed ? "keyed" : "shared").arg(c.status).arg(c.body).toStdString());
-        EXPECT_EQ(AIClient::explain(c.keyed ? keyed() : shared(), c.status, QString::fromUtf8(c.body)), c.expected);
+        EXPECT_EQ(AIReplies::explain(c.keyed ? keyed() : shared(), c.status, QString::fromUtf8(c.body)), c.expected);
     }
 }
 
-TEST(AIClientStream, AnErrorEventEndsTheStreamAsTheStatusItNames)
+TEST(AIRepliesStream, AnErrorEventEndsTheStreamAsTheStatusItNames)
 {
     struct Case
     {
@@ -397,7 +397,7 @@ TEST(AIClientStream, AnErrorEventEndsTheStreamAsTheStatusItNames)
         bytes.open(QIODevice::ReadOnly);
         QStringList reported;
         try {
-            AIClient::readStream(bytes, [&](const QString &t) { reported.append(t); });
+            AIReplies::readStream(bytes, [&](const QString &t) { reported.append(t); });
             ADD_FAILURE() << "no error";
         } catch (const StreamError &e) {
             EXPECT_EQ(e.status(), c.status);

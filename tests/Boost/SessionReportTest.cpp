@@ -1,3 +1,4 @@
+#include "Boost/SessionAnalysis.h"
 #include "Boost/SessionReport.h"
 #include "Boost/SessionStore.h"
 #include "System/Paths.h"
@@ -107,7 +108,7 @@ TEST(SessionAnalysisTest, ThresholdsAtTheirBoundaries)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const SessionReport r = SessionReport::analyze(QStringLiteral("Game"), kStart, c.samples);
+        const SessionReport r = SessionAnalysis::analyze(QStringLiteral("Game"), kStart, c.samples);
         EXPECT_EQ(keys(r), c.keys);
         if (!c.firstTitle.isEmpty()) {
             EXPECT_EQ(r.findings.value(0).title, c.firstTitle);
@@ -125,7 +126,7 @@ TEST(SessionAnalysisTest, FindingsCarryTheirTextsPagesAndVerdicts)
         s.t = 100 + i;
         s.thermal = i >= 3 ? 2 : 0;
     });
-    const SessionReport r = SessionReport::analyze(QStringLiteral("Game"), kStart, throttled);
+    const SessionReport r = SessionAnalysis::analyze(QStringLiteral("Game"), kStart, throttled);
     ASSERT_EQ(keys(r), QStringList{"throttle"});
     EXPECT_EQ(r.findings[0].detail,
               QStringLiteral("macOS lowered clocks to cool down, first at 1:43. Frame rate drops when this happens."));
@@ -139,25 +140,25 @@ TEST(SessionAnalysisTest, FindingsCarryTheirTextsPagesAndVerdicts)
     };
     for (const Spike &s : {Spike{"Slack", "Boost"}, Spike{"bird", "Boost"}, Spike{"slack", "Startup"},
                            Spike{"Slack Helper (GPU)", "Startup"}}) {
-        const SessionReport one = SessionReport::analyze(QStringLiteral("Game"), kStart, spikes(s.name, 3));
+        const SessionReport one = SessionAnalysis::analyze(QStringLiteral("Game"), kStart, spikes(s.name, 3));
         ASSERT_EQ(one.findings.size(), 1);
         EXPECT_EQ(one.findings[0].page, s.page) << s.name.toStdString();
         EXPECT_EQ(one.findings[0].detail, QStringLiteral("It went above 40% of the CPU 3 times while you played."));
         EXPECT_EQ(one.verdict(), QStringLiteral("Mostly smooth, a few things to look at"));
     }
-    const SessionReport startup = SessionReport::analyze(QStringLiteral("Game"), kStart, spikes("Helper", 3));
+    const SessionReport startup = SessionAnalysis::analyze(QStringLiteral("Game"), kStart, spikes("Helper", 3));
     EXPECT_EQ(startup.findings[0].fix,
               QStringLiteral("Quit it before playing, or turn on \"Slow down every other open app\" in Game boost. "
                              "If it starts by itself, check Startup items."));
 
-    const SessionReport gpuOnly = SessionReport::analyze(QStringLiteral("Game"), kStart,
+    const SessionReport gpuOnly = SessionAnalysis::analyze(QStringLiteral("Game"), kStart,
                                                          samples(10, [](SessionSample &s, int) { s.gpu = 99; }));
     EXPECT_EQ(gpuOnly.verdict(), QStringLiteral("Clean session: nothing got in the way"));
 }
 
 TEST(SessionAnalysisTest, FiguresAndClock)
 {
-    const SessionReport empty = SessionReport::analyze(QStringLiteral("Game"), kStart, {});
+    const SessionReport empty = SessionAnalysis::analyze(QStringLiteral("Game"), kStart, {});
     EXPECT_EQ(empty.avgCPU(), 0);
     EXPECT_EQ(empty.avgGPU(), std::nullopt);
     EXPECT_EQ(empty.maxTemp(), std::nullopt);
@@ -166,7 +167,7 @@ TEST(SessionAnalysisTest, FiguresAndClock)
     EXPECT_EQ(empty.id.size(), 36);
     EXPECT_EQ(empty.id, empty.id.toUpper());
 
-    const SessionReport r = SessionReport::analyze(QStringLiteral("Game"), kStart, samples(4, [](SessionSample &s, int i) {
+    const SessionReport r = SessionAnalysis::analyze(QStringLiteral("Game"), kStart, samples(4, [](SessionSample &s, int i) {
         s.cpu = 10 * (i + 1);
         if (i < 2)
             s.gpu = 50 + i * 10;
@@ -205,8 +206,8 @@ protected:
 
 TEST_F(SessionStoreTest, SavesReadsNewestFirstAndDeletesByIdOnly)
 {
-    SessionReport older = SessionReport::analyze(QStringLiteral("Old"), kStart.addDays(-1), samples(3));
-    SessionReport newer = SessionReport::analyze(QStringLiteral("New"), kStart, samples(3, [](SessionSample &s, int) {
+    SessionReport older = SessionAnalysis::analyze(QStringLiteral("Old"), kStart.addDays(-1), samples(3));
+    SessionReport newer = SessionAnalysis::analyze(QStringLiteral("New"), kStart, samples(3, [](SessionSample &s, int) {
         s.gpu = 12.5;
         s.top = QStringLiteral("Slack");
         s.topCPU = 4;
@@ -233,7 +234,7 @@ TEST_F(SessionStoreTest, SavesReadsNewestFirstAndDeletesByIdOnly)
 
 TEST_F(SessionStoreTest, DamagedForeignAndMisnamedFilesAreSkippedOrKept)
 {
-    const SessionReport good = SessionReport::analyze(QStringLiteral("Game"), kStart, samples(2));
+    const SessionReport good = SessionAnalysis::analyze(QStringLiteral("Game"), kStart, samples(2));
     QJsonObject nullGpu = good.toJson();
     QJsonArray list = nullGpu.value(QStringLiteral("samples")).toArray();
     QJsonObject first = list[0].toObject();
@@ -293,7 +294,7 @@ TEST_F(SessionStoreTest, DamagedForeignAndMisnamedFilesAreSkippedOrKept)
 
 TEST_F(SessionStoreTest, ANonFiniteNumberKeepsTheReportOffDisk)
 {
-    SessionReport r = SessionReport::analyze(QStringLiteral("Game"), kStart, samples(2));
+    SessionReport r = SessionAnalysis::analyze(QStringLiteral("Game"), kStart, samples(2));
     r.samples[1].cpu = std::nan("");
     SessionStore::save(r);
     EXPECT_TRUE(QDir(folder()).entryList(QDir::Files).isEmpty());

@@ -34,6 +34,8 @@ TEST(HealthOnSimulatedMac, DefaultMacGivesEveryItemAndAScore)
     EXPECT_EQ(findItem(report, "display-1")->title, "Built-in Liquid Retina XDR Display refresh rate");
     EXPECT_EQ(findItem(report, "battery")->detail, "95% of original capacity · 143 cycles · Normal");
     EXPECT_EQ(findItem(report, "lowpower")->detail, "Off");
+    // Of the simulated laptop's own 18 GB, not this machine's memory.
+    EXPECT_EQ(findItem(report, "memory")->detail, "9.5 of 18 GB (53%)");
     EXPECT_GT(report.score(), 0);
     EXPECT_NE(report.verdict(), "Checking");
     // At most three tools, one after another: diskutil, the battery's registry and pmset.

@@ -1,7 +1,9 @@
 // Host counters from /proc and the thermal state, over fixture folders and this machine.
 #include "Monitor/SystemSampler.h"
 #include "Platform/HostStatistics.h"
+#include "Platform/SystemRoot.h"
 #include "Platform/ThermalState.h"
+#include "System/ProcessInfo.h"
 #include "support/SimMac.h"
 
 #include <QDir>
@@ -98,13 +100,18 @@ TEST(HostStatistics, MemoryInUseIsWhatTheKernelCallsUnavailable)
 
 TEST(HostStatistics, ThisMachinesCounters)
 {
+    // This machine itself, not a simulated Mac.
+    const QString simulated = SystemRoot::root();
+    SystemRoot::setRoot(QString());
     const SystemSampler::Ticks ticks = SystemSampler::cpuTicks();
     EXPECT_GT(ticks.total, ticks.busy);
     EXPECT_EQ(SystemSampler::perCoreTicks().size(), ::sysconf(_SC_NPROCESSORS_ONLN));
     const double used = SystemSampler::memoryUsedGB();
     EXPECT_GT(used, 0);
-    EXPECT_LT(used * 1024 * 1024 * 1024, double(HostStatistics::system().physicalMemory()));
+    EXPECT_LT(used * 1024 * 1024 * 1024, double(ProcessInfo::physicalMemory()));
+    EXPECT_EQ(ProcessInfo::physicalMemory(), qint64(HostStatistics::system().physicalMemory()));
     EXPECT_GT(HostStatistics::system().uptime(), 0);
+    SystemRoot::setRoot(simulated);
 }
 
 TEST(ThermalState, SimulatedMacKeepsItsState)

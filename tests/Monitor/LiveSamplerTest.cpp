@@ -23,9 +23,16 @@ TEST(LiveSampler, SnapshotsOfTheSimulatedMac)
     sampler.start();
     sampler.waitForWork();
     const SystemSnapshot first = sampler.snapshot();
-    EXPECT_NEAR(first.memoryTotalGB * 1024 * 1024 * 1024, double(HostStatistics::system().physicalMemory()), 1);
+    // The simulated laptop's 18 GB, in use in the share this machine's memory is.
+    EXPECT_NEAR(first.memoryTotalGB * 1024 * 1024 * 1024, 19327352832.0, 1);
     EXPECT_GT(first.memoryUsedGB, 0);
     EXPECT_LT(first.memoryUsedGB, first.memoryTotalGB);
+    const double hostShare = SystemSampler::memoryUsedGB() / first.memoryTotalGB;
+    const std::optional<HostStatistics::VmStatistics> vm = HostStatistics::system().vmStatistics();
+    ASSERT_TRUE(vm);
+    const double ownShare = double(vm->activeCount + vm->wireCount + vm->compressorPageCount)
+                            * HostStatistics::pageSize() / double(HostStatistics::system().physicalMemory());
+    EXPECT_NEAR(hostShare, ownShare, 0.05);
     EXPECT_NEAR(first.sensors.cpuTemp.value_or(0), 57.9, 0.01);
     EXPECT_NEAR(first.sensors.gpuTemp.value_or(0), 49.2, 0.01);
     ASSERT_EQ(first.sensors.fans.size(), 2);

@@ -1,6 +1,7 @@
 #include "support/SimMac.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
@@ -230,4 +231,15 @@ TEST(MacSimOsascript, CancelAndFailureTexts)
     r = mac.tool("osascript", {"-e", R"(do shell script "printf 'a\\nb'")"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "a\rb");
+}
+
+// Every simulated Mac's user has the folders of a Mac user's home.
+TEST(MacSimInit, TheHomeHasAMacsStandardFolders)
+{
+    for (const char *machine : {"laptop", "intel-desktop", "silicon-desktop", "intel-laptop"}) {
+        SimMac mac{QString::fromLatin1(machine)};
+        for (const char *folder : {"Applications", "Desktop", "Documents", "Downloads", "Library", "Movies", "Music",
+                                   "Pictures", "Public"})
+            EXPECT_TRUE(QFileInfo(mac.home() + "/" + folder).isDir()) << machine << " " << folder;
+    }
 }

@@ -41,13 +41,13 @@ struct KeyWorld
     }
     ~KeyWorld() { qunsetenv("ZORVEK_AI_TEST_SERVER"); }
 
-    AskZorModel &zor()
+    ZorSettingsModel &settings()
     {
-        AskZorModel &z = *world.store().zor();
+        ZorSettingsModel &z = *world.store().zor()->settings();
         z.setProviderID("groq");
         return z;
     }
-    bool checked() { return StoreWorld::waitFor([&] { return !world.store().zor()->checkingKey(); }); }
+    bool checked() { return StoreWorld::waitFor([&] { return !world.store().zor()->settings()->checkingKey(); }); }
 
     StoreWorld world;
     AIServerDouble server;
@@ -61,7 +61,7 @@ const QString kKey = QStringLiteral("gsk_0123456789abcdefghij");
 TEST(AskKeysRealStore, ACheckedKeyIsSavedAndRemoved)
 {
     KeyWorld w;
-    AskZorModel &zor = w.zor();
+    ZorSettingsModel &zor = w.settings();
     zor.setKeyInput(kKey);
     zor.saveKey();
     ASSERT_TRUE(w.checked());
@@ -79,7 +79,7 @@ TEST(AskKeysRealStore, ACheckedKeyIsSavedAndRemoved)
 TEST(AskKeysNoSession, NothingIsReportedSavedOrChanged)
 {
     KeyWorld w;
-    AskZorModel &zor = w.zor();
+    ZorSettingsModel &zor = w.settings();
     zor.setKeyInput(kKey);
     zor.saveKey();
     ASSERT_TRUE(w.checked());

@@ -218,13 +218,13 @@ TEST(AskPanel, TheGearShowsTheSettingsAndBringsTheConversationBack)
     type(s, "AIzaSyA1234567890abcdefgh");
     EXPECT_TRUE(s.item("askPanel/saveKey")->isEnabled());
     QTest::keyClick(&s.scene().window(), Qt::Key_Return);
-    EXPECT_TRUE(zor.checkingKey());
+    EXPECT_TRUE(zor.settings()->checkingKey());
     EXPECT_FALSE(s.item("askPanel/saveKey")->isEnabled());
     EXPECT_NE(s.item("askPanel/keySpinner"), nullptr);
     QTest::keyClick(&s.scene().window(), Qt::Key_Return);
     QTest::keyClick(&s.scene().window(), Qt::Key_Return);
     EXPECT_EQ(text(s, "askPanel/keyStatus"), "Checking the key with Google Gemini\u2026");
-    ASSERT_TRUE(ShellScene::waitFor([&] { return !zor.checkingKey(); }));
+    ASSERT_TRUE(ShellScene::waitFor([&] { return !zor.settings()->checkingKey(); }));
     EXPECT_EQ(ai.server.requests().size(), 2); // the question and one check
     EXPECT_EQ(text(s, "askPanel/keyStatus"), "Key saved and checked: Google Gemini works.");
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("askPanel/savedKeys") != nullptr; }));
@@ -246,7 +246,7 @@ TEST(AskPanel, TheGearShowsTheSettingsAndBringsTheConversationBack)
     }));
     QTest::mouseClick(&s.scene().window(), Qt::LeftButton, {},
                       groq->mapToScene(QPointF(groq->width() / 2, groq->height() / 2)).toPoint());
-    EXPECT_EQ(zor.providerID(), "groq");
+    EXPECT_EQ(zor.settings()->providerID(), "groq");
     EXPECT_EQ(s.item("askPanel/keyField")->property("placeholderText").toString(), "Paste your Groq key");
 
     ASSERT_TRUE(s.click("askPanel/settingsButton"));

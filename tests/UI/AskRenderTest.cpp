@@ -97,7 +97,7 @@ TEST(AskRender, TheConversationAndTheSettings)
     AISettings::clearCache();
     AISettings::setSetting("ai.primary", "groq");
     ASSERT_TRUE(ZorMemory::save({"plays CS2 through CrossOver", "uses a 144 Hz external display"}));
-    zor.askFirst("groq");
+    zor.settings()->askFirst("groq");
     zor.setShowSettings(true);
     ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("askPanel/savedKey-gemini/askFirst") != nullptr; }));
     take(s, "ask-settings");

@@ -3,8 +3,8 @@
 #include "StoreWorld.h"
 
 #include "AIServices.h"
-#include "AppAskStore.h"
 #include "AskZorModel.h"
+#include "ZorSettingsModel.h"
 
 #include "Assistant/ZorMemory.h"
 
@@ -58,6 +58,7 @@ class AskZorModelTest : public ::testing::Test
 {
 protected:
     AskZorModel &zor() { return *world.store().zor(); }
+    ZorSettingsModel &settings() { return *zor().settings(); }
     void storeKey(const QString &id) { keys.put(Keychain::service(), id, QByteArray(24, 'k') + id.toUtf8()); }
     bool answered() { return StoreWorld::waitFor([&] { return !zor().thinking(); }); }
 
@@ -309,78 +310,78 @@ TEST_F(AskZorModelTest, KeysAreCheckedSavedPutFirstAndRemoved)
 {
     server.on(modelsPath("gemini"), Reply::models({"gemini-2.5-flash"}), -1);
     server.on(modelsPath("groq"), Reply::models({"openai/gpt-oss-120b"}), -1);
-    EXPECT_EQ(zor().connectionText(), "Using Zorvek's shared AI (free daily allowance). Add your own free key in "
-                                      "settings (gear) for your own limits.");
-    EXPECT_EQ(zor().providerID(), "gemini");
-    EXPECT_EQ(zor().keyPlaceholder(), "Paste your Google Gemini key");
+    EXPECT_EQ(settings().connectionText(), "Using Zorvek's shared AI (free daily allowance). Add your own free key in "
+                                           "settings (gear) for your own limits.");
+    EXPECT_EQ(settings().providerID(), "gemini");
+    EXPECT_EQ(settings().keyPlaceholder(), "Paste your Google Gemini key");
 
     // Wrong shapes never reach the network.
     const QString refused = "That doesn't look like a Google Gemini key. Copy the whole key with the copy button on "
                             "their page.";
     for (const QString &key : {QString(19, 'a'), QString("abcdefghij klmnopqrstu"), "  " + QString(19, 'b') + "\n"}) {
-        zor().setKeyInput(key);
-        zor().saveKey();
-        EXPECT_EQ(zor().keyStatus(), refused) << key.toStdString();
-        EXPECT_FALSE(zor().checkingKey());
+        settings().setKeyInput(key);
+        settings().saveKey();
+        EXPECT_EQ(settings().keyStatus(), refused) << key.toStdString();
+        EXPECT_FALSE(settings().checkingKey());
     }
     EXPECT_TRUE(server.requests().isEmpty());
-    EXPECT_EQ(zor().revision(), 0);
+    EXPECT_EQ(settings().revision(), 0);
 
     // Return while the check runs starts no second one.
     const QString first = "  " + QString(20, 'g') + " ";
-    zor().setKeyInput(first);
-    EXPECT_TRUE(zor().canSaveKey());
-    zor().saveKey();
-    EXPECT_TRUE(zor().checkingKey());
-    EXPECT_FALSE(zor().canSaveKey());
-    EXPECT_EQ(zor().keyStatus(), "Checking the key with Google Gemini\u2026");
-    zor().saveKey();
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return !zor().checkingKey(); }));
+    settings().setKeyInput(first);
+    EXPECT_TRUE(settings().canSaveKey());
+    settings().saveKey();
+    EXPECT_TRUE(settings().checkingKey());
+    EXPECT_FALSE(settings().canSaveKey());
+    EXPECT_EQ(settings().keyStatus(), "Checking the key with Google Gemini\u2026");
+    settings().saveKey();
+    ASSERT_TRUE(StoreWorld::waitFor([&] { return !settings().checkingKey(); }));
     EXPECT_EQ(server.requests(modelsPath("gemini")).size(), 1);
     EXPECT_EQ(server.requests(modelsPath("gemini")).first().header("Authorization"), "Bearer " + QByteArray(20, 'g'));
-    EXPECT_EQ(zor().keyStatus(), "Key saved and checked: Google Gemini works.");
-    EXPECT_EQ(zor().keyInput(), "");
+    EXPECT_EQ(settings().keyStatus(), "Key saved and checked: Google Gemini works.");
+    EXPECT_EQ(settings().keyInput(), "");
     EXPECT_EQ(keys.item(Keychain::service(), "gemini"), QByteArray(20, 'g'));
     EXPECT_EQ(AISettings::setting("ai.primary"), "gemini");
-    EXPECT_EQ(zor().revision(), 1);
+    EXPECT_EQ(settings().revision(), 1);
 
     // A second key leaves the first asked first.
-    zor().setProviderID("groq");
-    EXPECT_EQ(zor().keyPlaceholder(), "Paste your Groq key");
-    zor().setKeyInput(QString(30, 'q'));
-    zor().saveKey();
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return !zor().checkingKey(); }));
+    settings().setProviderID("groq");
+    EXPECT_EQ(settings().keyPlaceholder(), "Paste your Groq key");
+    settings().setKeyInput(QString(30, 'q'));
+    settings().saveKey();
+    ASSERT_TRUE(StoreWorld::waitFor([&] { return !settings().checkingKey(); }));
     EXPECT_EQ(AISettings::setting("ai.primary"), "gemini");
-    EXPECT_EQ(zor().revision(), 2);
-    EXPECT_EQ(zor().connectionText(), "Using Google Gemini, then Groq, then Zorvek's shared AI if one is busy.");
+    EXPECT_EQ(settings().revision(), 2);
+    EXPECT_EQ(settings().connectionText(), "Using Google Gemini, then Groq, then Zorvek's shared AI if one is busy.");
 
-    zor().askFirst("groq");
-    EXPECT_EQ(zor().keyStatus(), "Zor now asks Groq first.");
-    EXPECT_EQ(zor().revision(), 3);
-    const QVariantList saved = zor().savedKeys();
+    settings().askFirst("groq");
+    EXPECT_EQ(settings().keyStatus(), "Zor now asks Groq first.");
+    EXPECT_EQ(settings().revision(), 3);
+    const QVariantList saved = settings().savedKeys();
     ASSERT_EQ(saved.size(), 2);
     EXPECT_EQ(saved[0].toMap().value("id"), "groq");
     EXPECT_EQ(saved[0].toMap().value("first"), true);
     EXPECT_EQ(saved[1].toMap().value("first"), false);
 
-    zor().removeKey("groq");
-    EXPECT_EQ(zor().keyStatus(), "Your Groq key was removed.");
-    EXPECT_EQ(zor().revision(), 4);
+    settings().removeKey("groq");
+    EXPECT_EQ(settings().keyStatus(), "Your Groq key was removed.");
+    EXPECT_EQ(settings().revision(), 4);
     EXPECT_FALSE(keys.item(Keychain::service(), "groq"));
     EXPECT_EQ(AISettings::setting("ai.primary"), std::nullopt);
-    EXPECT_EQ(zor().connectionText(), "Using Google Gemini, then Zorvek's shared AI if one is busy.");
+    EXPECT_EQ(settings().connectionText(), "Using Google Gemini, then Zorvek's shared AI if one is busy.");
 
     // A key the provider refuses stays in the field and changes nothing.
     server.on(modelsPath("mistral"), Reply::error(401, "bad key"));
-    zor().setProviderID("mistral");
-    zor().setKeyInput(QString(32, 'm'));
-    zor().saveKey();
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return !zor().checkingKey(); }));
-    EXPECT_EQ(zor().keyStatus(), "Mistral refused this key. Check you copied all of it.");
-    EXPECT_EQ(zor().keyInput(), QString(32, 'm'));
-    EXPECT_EQ(zor().revision(), 4);
+    settings().setProviderID("mistral");
+    settings().setKeyInput(QString(32, 'm'));
+    settings().saveKey();
+    ASSERT_TRUE(StoreWorld::waitFor([&] { return !settings().checkingKey(); }));
+    EXPECT_EQ(settings().keyStatus(), "Mistral refused this key. Check you copied all of it.");
+    EXPECT_EQ(settings().keyInput(), QString(32, 'm'));
+    EXPECT_EQ(settings().revision(), 4);
 
-    zor().openKeyPage();
+    settings().openKeyPage();
     const QJsonArray opened = world.mac.state("opened").value("opened").toArray();
     ASSERT_FALSE(opened.isEmpty());
     EXPECT_EQ(opened.last().toObject().value("target").toString(), AISettings::find("mistral")->keyURL);
@@ -392,7 +393,7 @@ TEST_F(AskZorModelTest, ChangesTheStoreRefusesAreReportedAsFailedAndChangeNothin
     keys.put(Keychain::service(), "gemini", QByteArray(24, 'g'));
     AISettings::setSetting("ai.primary", "gemini");
     keys.setFailing(true);
-    AskZorModel &model = zor();
+    ZorSettingsModel &model = settings();
 
     model.setProviderID("groq");
     model.setKeyInput(QString(30, 'q'));
@@ -445,11 +446,11 @@ TEST_F(AskZorModelTest, AnotherPageOpensThePanelOnItsConversationAndAsks)
 
 TEST_F(AskZorModelTest, TheGroqModelIsStoredAndTheModelStartsFromIt)
 {
-    EXPECT_EQ(zor().model(), "openai/gpt-oss-120b");
-    zor().setModel("openai/gpt-oss-20b");
+    EXPECT_EQ(settings().model(), "openai/gpt-oss-120b");
+    settings().setModel("openai/gpt-oss-20b");
     EXPECT_EQ(AISettings::setting("ai.groqModel"), "openai/gpt-oss-20b");
-    EXPECT_EQ(AskZorModel(std::make_unique<AppAskStore>(world.store())).model(), "openai/gpt-oss-20b");
-    EXPECT_EQ(zor().groqModels(), QStringList({"openai/gpt-oss-120b", "openai/gpt-oss-20b"}));
+    EXPECT_EQ(ZorSettingsModel().model(), "openai/gpt-oss-20b");
+    EXPECT_EQ(settings().groqModels(), QStringList({"openai/gpt-oss-120b", "openai/gpt-oss-20b"}));
 }
 
 TEST(ChatSuggestionTest, TheRowShowsItsButtonsByKindAndState)

@@ -25,6 +25,7 @@ const QByteArray kPanel = R"(
         MenuBarPanel {
             objectName: "panel"
             width: 300
+            height: implicitHeight
             app: root.app
             sampler: root.app.sampler
             boost: root.app.boost
@@ -105,6 +106,50 @@ TEST(MenuBarPanelScene, WithoutGamesTheBoostMenuIsOffAndThePanelDrawsInBothTheme
             for (int x = 0; x < picture.width(); ++x)
                 lit += QColor(picture.pixel(x, y)) == accent;
         EXPECT_GT(lit, 100) << theme;
+    }
+    app.setTheme(QStringLiteral("dark"));
+}
+
+// The games menu opens in the panel, which grows to hold all of it, drawn in the
+// design system's colours and font in both themes; Escape closes it.
+TEST(MenuBarPanelScene, TheGamesMenuIsDrawnWholeInThePanelsOwnLook)
+{
+    StoreWorld world;
+    AppModel &app = world.store();
+    ASSERT_TRUE(StoreWorld::waitFor([&] { return !app.boost()->scanning() && !app.boost()->games().isEmpty(); }));
+    for (const char *theme : {"dark", "extreme"}) {
+        app.setTheme(QString::fromLatin1(theme));
+        QmlScene scene(kPanel, {{QStringLiteral("app"), QVariant::fromValue(&app)}}, QSize(300, 900));
+        ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+        QQuickItem *panel = scene.shown("panel");
+        const qreal closed = panel->height();
+        click(scene, "boostMenu");
+        QQuickItem *menu = nullptr;
+        ASSERT_TRUE(StoreWorld::waitFor([&] { return (menu = scene.shown("boostGames")) != nullptr; })) << theme;
+        ASSERT_TRUE(StoreWorld::waitFor([&] { return panel->height() >= closed + menu->height(); })) << theme;
+        QTest::qWait(100);
+        const QRectF inPanel = menu->mapRectToItem(panel, QRectF(0, 0, menu->width(), menu->height()));
+        EXPECT_GE(inPanel.top(), 0);
+        EXPECT_LE(inPanel.bottom(), panel->height());
+
+        const QString first = app.boost()->games().first().name;
+        QQuickItem *name = scene.shown("boostGame-" + first);
+        ASSERT_NE(name, nullptr);
+        name = name->findChild<QQuickItem *>(QStringLiteral("name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->property("text").toString(), first);
+        EXPECT_EQ(name->property("font").value<QFont>().family(), QStringLiteral("IBM Plex Sans"));
+        EXPECT_EQ(name->property("color").value<QColor>(), Theme::role(Palette::text));
+        // Its surface is the theme's field colour, edged in the theme's border.
+        const QImage picture = scene.window().grabWindow();
+        const QPointF inside = menu->mapToScene(QPointF(menu->width() - 12, menu->height() / 2));
+        EXPECT_EQ(QColor(picture.pixel(inside.toPoint())), Theme::role(Palette::field)) << theme;
+        if (const QByteArray out = qgetenv("ZORVEK_PANEL_OUT"); !out.isEmpty())
+            picture.save(QString::fromLocal8Bit(out) + QStringLiteral("/panel-menu-%1.png").arg(QLatin1String(theme)));
+
+        QTest::keyClick(&scene.window(), Qt::Key_Escape);
+        EXPECT_TRUE(StoreWorld::waitFor([&] { return scene.shown("boostGames") == nullptr && panel->height() == closed; }))
+            << theme;
     }
     app.setTheme(QStringLiteral("dark"));
 }

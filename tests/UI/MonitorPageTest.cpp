@@ -161,6 +161,9 @@ TEST_P(MonitorOnEachMac, LiveValuesAndBothArrangements)
         expectCard(page, "cpu", MetricTexts::cpu(s, sampler.cpuHistory(), app.profile()));
         expectCard(page, "gpu", MetricTexts::gpu(s, sampler.gpuHistory(), app.hardware()));
         expectCard(page, "memory", MetricTexts::memory(s, sampler.memoryHistory(), app.profile(), app.hardware()));
+        // Installed memory is the simulated Mac's, as This Mac says.
+        EXPECT_TRUE(page.text("metric-memory", "badge").endsWith(QStringLiteral(" / %1 GB").arg(app.profile().memoryGB)))
+            << page.text("metric-memory", "badge").toStdString();
         expectCard(page, "latency", MetricTexts::latency(s, sampler.pingHistory()));
         EXPECT_EQ(page.text("metric-cpu", "secondary").startsWith("P "), m.split);
         EXPECT_EQ(page.text("metric-gpu", "detail"), HardwareNames::graphics(app.hardware().gpuName));
@@ -206,6 +209,16 @@ TEST_P(MonitorOnEachMac, LiveValuesAndBothArrangements)
     EXPECT_TRUE(StoreWorld::waitFor(compact));
     EXPECT_FALSE(wide());
     EXPECT_NEAR(page.item("metric-cpu")->height(), 196, 0.5);
+    // The cards of one row share one height, the tallest card's.
+    const auto height = [&](const char *card) { return page.item(card)->height(); };
+    const auto tallest = [&](std::initializer_list<const char *> cards) {
+        qreal most = 0;
+        for (const char *c : cards)
+            most = std::max(most, page.item(c)->implicitHeight());
+        return most;
+    };
+    EXPECT_EQ(height("healthCard"), height("thisMacCard"));
+    EXPECT_EQ(height("healthCard"), tallest({"healthCard", "thisMacCard"}));
 
     // Widened to 1150 the same cards go into one row each, with the values they had.
     QQuickItem *cpuCard = page.item("metric-cpu");
@@ -215,6 +228,10 @@ TEST_P(MonitorOnEachMac, LiveValuesAndBothArrangements)
     EXPECT_EQ(page.item("metric-cpu"), cpuCard);
     EXPECT_EQ(page.text("metric-memory", "badge"), value);
     EXPECT_NEAR(page.item("metric-cpu")->width(), page.item("metric-latency")->width(), 0.5);
+    EXPECT_TRUE(StoreWorld::waitFor([&] {
+        return height("healthCard") == height("thisMacCard") && height("thisMacCard") == height("optimizationCard");
+    })) << height("healthCard") << " " << height("thisMacCard") << " " << height("optimizationCard");
+    EXPECT_EQ(height("healthCard"), tallest({"healthCard", "thisMacCard", "optimizationCard"}));
 
     page.scene->root()->setWidth(1149);
     EXPECT_TRUE(StoreWorld::waitFor(compact));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void setAnimations(const SimMac &mac, const char *value)
@@ -121,4 +123,68 @@ TEST(MotionViews, NoChartsDrawsNothingAndNeverAnimates)
     scene.find("chart")->setProperty("values", QVariant::fromValue(QList<qreal>{1, 2, 3, 4}));
     EXPECT_DOUBLE_EQ(scene.get("chart", "slide").toReal(), 0);
     EXPECT_DOUBLE_EQ(scene.get("chart", "width").toReal(), 300);
+}
+
+namespace {
+
+bool waitUntil(const std::function<bool()> &done)
+{
+    for (int i = 0; i < 400 && !done(); ++i)
+        QmlScene::wait(10);
+    return done();
+}
+
+// The column of the chart's window where its line is highest (its one spike).
+int spikeColumn(QmlScene &scene)
+{
+    const QImage image = scene.window().grabWindow();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGreen(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) < 100)
+                return x;
+    return -1;
+}
+
+} // namespace
+
+// A new sample draws the curve once; the frames of its scroll move that picture
+// one step to the left, by `slide` steps at every frame.
+TEST(MotionViews, AChartDrawsItsCurveOncePerSampleAndMovesItWhileItScrolls)
+{
+    SimMac mac;
+    setAnimations(mac, "on");
+    GuiApp app;
+    QmlScene scene(R"(
+        Rectangle {
+            width: 590
+            height: 60
+            color: "black"
+            AreaChart { objectName: "chart"; width: 590; height: 60; maximum: 10; color: "#00ff00" }
+        })", QSize(590, 60));
+    ASSERT_TRUE(scene.error().isEmpty()) << scene.error().toStdString();
+    QList<qreal> values(60, 0.0);
+    values[30] = 10;
+    QObject *chart = scene.find("chart");
+    chart->setProperty("values", QVariant::fromValue(values));
+    ASSERT_TRUE(waitUntil([&] { return chart->property("reveal").toReal() == 1; })) << "the wipe";
+    const int before = spikeColumn(scene);
+    ASSERT_GT(before, 0);
+    const int drawn = chart->property("pictureCount").toInt();
+
+    values.removeFirst();
+    values.append(0);
+    chart->setProperty("values", QVariant::fromValue(values));
+    // Each frame drawn during the scroll, with the slide it was drawn at.
+    QList<std::pair<qreal, int>> frames;
+    for (int i = 0; i < 200 && chart->property("slide").toReal() > 0; ++i) {
+        frames.append({chart->property("slide").toReal(), spikeColumn(scene)});
+        scene.wait(15);
+    }
+    ASSERT_FALSE(frames.isEmpty());
+    const int after = spikeColumn(scene);
+    // One step is 590 / 59 = 10 points.
+    EXPECT_NEAR(before - after, 10, 1);
+    for (const auto &[slide, column] : frames)
+        EXPECT_NEAR(column, after + slide * 10, 1.5) << slide;
+    EXPECT_EQ(chart->property("pictureCount").toInt(), drawn + 1);
 }

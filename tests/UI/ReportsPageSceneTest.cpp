@@ -4,6 +4,7 @@
 #include "BoostModel.h"
 #include "Theme.h"
 
+#include "Boost/SessionAnalysis.h"
 #include "Boost/SessionStore.h"
 
 #include <QFile>
@@ -25,7 +26,7 @@ SessionReport hot(const QString &game, int hoursAgo)
         s.cpuTemp = 97;
         samples << s;
     }
-    return SessionReport::analyze(game, QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600), samples);
+    return SessionAnalysis::analyze(game, QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600), samples);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "StoreWorld.h"
 #include "Theme.h"
 
+#include "Boost/SessionAnalysis.h"
 #include "Boost/SessionStore.h"
 #include "System/Paths.h"
 
@@ -33,7 +34,7 @@ QList<SessionSample> samples(int n, bool gpu = true, std::optional<double> temp 
 
 SessionReport report(const QString &game, int hoursAgo, const QList<SessionSample> &s)
 {
-    return SessionReport::analyze(game, QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600), s);
+    return SessionAnalysis::analyze(game, QDateTime::currentDateTimeUtc().addSecs(-hoursAgo * 3600), s);
 }
 
 QVariantMap at(const QVariantList &list, int i)

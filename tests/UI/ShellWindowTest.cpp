@@ -69,6 +69,8 @@ TEST(ShellWindow, SidebarFollowsTheCatalog)
         y = entry->y();
     }
     EXPECT_EQ(text(s, "nav-tweaks-Power/count"), "2");
+    EXPECT_EQ(s.item("nav-tweaks-Power")->property("icon").toString(), "bolt");
+    EXPECT_EQ(s.item("nav-tweaks-All")->property("icon").toString(), "slider.horizontal.3");
     EXPECT_EQ(text(s, "appliedLine"), "0 of 6 tweaks applied");
 
     s.world.run({"keys"}, true);
@@ -322,20 +324,72 @@ INSTANTIATE_TEST_SUITE_P(, ShellSplash,
                                            SplashCase{"SettingOff", true, "false", false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ShellWindow, ProfilePanelsHandTheChosenFileToTheStore)
+namespace {
+
+// Every item shown in the window, popups included.
+void shownItems(QQuickItem *from, QList<QQuickItem *> &into)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (!child->isVisible())
+            continue;
+        into << child;
+        shownItems(child, into);
+    }
+}
+
+} // namespace
+
+// The save panel of a fresh simulated Mac opens in its Documents folder, lists
+// that folder, and its button saves.
+TEST(ShellWindow, TheProfileSavePanelSavesIntoDocuments)
 {
     ShellScene s(kCatalog);
-    QDir().mkpath(s.world.mac.home() + "/Documents");
+    const QString documents = s.world.mac.home() + "/Documents";
+    ASSERT_TRUE(QDir(documents).exists()) << "a Mac's home has its standard folders";
+    QFile other(documents + "/Notes.json");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
     QObject *save = s.scene().root()->findChild<QObject *>("profileSave");
     ASSERT_NE(save, nullptr);
     s.app().exportProfile();
     ASSERT_TRUE(ShellScene::waitFor([&] { return save->property("visible").toBool(); }));
-    EXPECT_EQ(save->property("selectedFile").toUrl().toLocalFile(),
-              s.world.mac.home() + "/Documents/Zorvek profile.json");
-    QMetaObject::invokeMethod(save, "accept");
+    EXPECT_EQ(save->property("selectedFile").toUrl().toLocalFile(), documents + "/Zorvek profile.json");
+    QTest::qWait(300);
+
+    QList<QQuickItem *> items;
+    shownItems(s.scene().window().contentItem(), items);
+    QQuickItem *button = nullptr, *list = nullptr, *field = nullptr;
+    QStringList labels;
+    for (QQuickItem *i : items) {
+        if (i->inherits("QQuickAbstractButton") && !i->property("text").toString().isEmpty())
+            labels << i->property("text").toString();
+        if (i->inherits("QQuickAbstractButton") && i->property("text").toString() == "Save")
+            button = i;
+        if (i->objectName() == "fileDialogListView")
+            list = i;
+        if (i->objectName() == "fileNameTextField")
+            field = i;
+    }
+    EXPECT_FALSE(labels.contains("Open")) << labels.join(", ").toStdString();
+    ASSERT_NE(button, nullptr) << labels.join(", ").toStdString();
+    // The list is the folder the panel names: Notes.json is there.
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(ShellScene::waitFor([&] {
+        QList<QQuickItem *> rows;
+        shownItems(list, rows);
+        for (QQuickItem *r : rows)
+            if (r->property("text").toString().contains("Notes.json"))
+                return true;
+        return false;
+    }));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->property("text").toString(), "Zorvek profile.json");
+
+    QTest::mouseClick(&s.scene().window(), Qt::LeftButton, Qt::NoModifier,
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
     EXPECT_TRUE(ShellScene::waitFor([&] { return s.world.toastText() == "Profile saved with 0 tweaks."; }))
         << s.world.toastText().toStdString();
-    EXPECT_TRUE(QFile::exists(s.world.mac.home() + "/Documents/Zorvek profile.json"));
+    EXPECT_TRUE(QFile::exists(documents + "/Zorvek profile.json"));
 }
 
 TEST(ShellWindow, HoverFillsOnlyEntriesThatAreNotSelected)
@@ -454,7 +508,7 @@ QRectF sceneRect(QQuickItem *item)
 
 } // namespace
 
-TEST(ShellWindow, AtEitherSizeTheSelectedEntryShowsAndNoOverlayCoversThePage)
+TEST(ShellWindow, AtEitherSizeTheSelectedEntryShowsAndTheToastKeepsClearOfTheMascot)
 {
     ShellScene s(kCatalog);
     for (const QSize size : {QSize(1440, 900), QSize(1200, 780)}) {
@@ -476,13 +530,11 @@ TEST(ShellWindow, AtEitherSizeTheSelectedEntryShowsAndNoOverlayCoversThePage)
         s.app().setToast(Toast::plain(QString("A long toast that says a great deal about what just happened. ").repeated(4)));
         ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("toastBanner") != nullptr; }));
         QTest::qWait(600); // the page's entrance
-        const QRectF body = sceneRect(s.item("pageBody", false));
         const QRectF mascot = sceneRect(s.item("mascot"));
         const QRectF toast = sceneRect(s.item("toastBanner"));
-        // The button raised and grown on hover stays below the page.
-        EXPECT_GE(mascot.top() - 4 - mascot.height() * 0.04, body.bottom()) << size.height();
-        EXPECT_GE(toast.top(), body.bottom()) << size.height();
-        EXPECT_FALSE(toast.intersects(mascot)) << size.height();
+        // Over the page's bottom, beside the button raised and grown on hover.
+        EXPECT_NEAR(toast.bottom() + 24, size.height(), 0.5) << size.height();
+        EXPECT_FALSE(toast.intersects(mascot.adjusted(-4, -8, 4, 0))) << size.height();
         s.app().setToast(std::nullopt);
     }
 }
@@ -610,6 +662,42 @@ TEST(ShellWindow, TheSidebarShowsFromTheTopUnlessTheEntryNeedsScrolling)
     list->setProperty("contentY", 0);
     ASSERT_TRUE(s.click("settingsButton"));
     EXPECT_TRUE(ShellScene::waitFor([&] { return whole("settings"); }));
+}
+
+TEST(ShellWindow, AClickOnAnEntryInTheFadedEndLeavesTheListWhereItIs)
+{
+    ShellScene s(kCatalog);
+    QQuickItem *list = s.item("navList");
+    ASSERT_GT(list->property("contentHeight").toReal(), list->height()) << "the list scrolls at this size";
+    QTest::qWait(50); // the list's own reveal after its first layout
+    list->setProperty("contentY", 0);
+    QTest::qWait(50);
+
+    // The lowest entry that shows at all, in the list's faded end.
+    QQuickItem *lowest = nullptr;
+    for (QQuickItem *item : list->findChildren<QQuickItem *>()) {
+        if (!item->objectName().startsWith(QLatin1String("nav-")))
+            continue;
+        const qreal top = item->mapToItem(list, QPointF(0, 0)).y();
+        if (top < list->height() - 8 && (!lowest || top > lowest->mapToItem(list, QPointF(0, 0)).y()))
+            lowest = item;
+    }
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_GT(lowest->mapToItem(list, QPointF(0, lowest->height())).y(), list->height() * 0.94) << "in the fade";
+    const QString page = lowest->objectName().mid(4);
+    const QPoint at = lowest->mapToScene(QPointF(lowest->width() / 2, 6)).toPoint();
+
+    QTest::mouseClick(&s.scene().window(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(ShellScene::waitFor([&] { return s.item("page-" + page) != nullptr; })) << page.toStdString();
+    QTest::qWait(100);
+    EXPECT_EQ(list->property("contentY").toReal(), 0);
+    // The next click at the same place is on the same entry.
+    QQuickItem *under = nullptr;
+    for (QQuickItem *item : list->findChildren<QQuickItem *>())
+        if (item->objectName().startsWith(QLatin1String("nav-")) && item->isVisible()
+            && item->contains(item->mapFromScene(at)))
+            under = item;
+    EXPECT_EQ(under, lowest);
 }
 
 TEST(ShellWindow, TheRowsInTheListsFadeGrowFainterTowardsItsEdge)

@@ -1,11 +1,12 @@
-// The Tweaks page's texts: the cards' tags and faded, switch-disabled state from
-// real catalog items, the rows that carry them, the drift banner's line, the list's
-// identity and the run-on notes.
+// The Tweaks page's model and texts: the header and batch buttons, the cards' tags
+// and faded, switch-disabled state from real catalog items, the rows that carry
+// them, the drift banner's line, the list's identity and the run-on notes.
 #include "DriftTexts.h"
 #include "RunOnText.h"
 #include "StoreWorld.h"
 #include "TweakCardLook.h"
 #include "TweakListModel.h"
+#include "TweaksModel.h"
 
 #include <QSignalSpy>
 
@@ -31,6 +32,37 @@ using TweakCardLook::Tag;
 using TweakCardLook::Tint;
 
 } // namespace
+
+TEST(TweaksPage, TheHeaderNamesItsCategoryAndTheBatchButtonsFollowTheStore)
+{
+    StoreWorld world(kCatalog);
+    AppModel &app = world.store();
+    TweaksModel page;
+    EXPECT_FALSE(page.canApplyRecommended()) << "no store yet";
+    page.setModel(&app);
+    EXPECT_EQ(page.title(), "All tweaks");
+    EXPECT_EQ(page.subtitle(), "Every tweak Zorvek can apply on this Mac");
+    page.setCategory("Power");
+    EXPECT_EQ(page.title(), "Power");
+    EXPECT_EQ(page.subtitle(), "Clocks, sleep and power modes");
+
+    // "odd" is the one recommended tweak, and nothing was applied by the program yet.
+    EXPECT_TRUE(page.canApplyRecommended());
+    EXPECT_FALSE(page.canRestoreAll());
+    QSignalSpy batches(&page, &TweaksModel::batchesChanged);
+    page.applyRecommended();
+    world.settle();
+    EXPECT_TRUE(world.item("odd").byZorvek);
+    EXPECT_FALSE(page.canApplyRecommended());
+    EXPECT_TRUE(page.canRestoreAll());
+    EXPECT_GT(batches.count(), 0);
+
+    page.restoreAll();
+    world.settle();
+    EXPECT_FALSE(world.item("odd").byZorvek);
+    EXPECT_TRUE(page.canApplyRecommended());
+    EXPECT_FALSE(page.canRestoreAll());
+}
 
 TEST(TweaksPage, EachTagUnderItsCondition)
 {

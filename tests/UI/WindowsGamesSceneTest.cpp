@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QTest>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -146,4 +147,24 @@ TEST(WindowsGamesScene, TheInstallButtonWaitsWhileTheInstallRuns)
     EXPECT_FALSE(button->isEnabled());
     EXPECT_TRUE(s.item("page-windows/rosettaCard/rosettaSpinner"));
     EXPECT_TRUE(ShellScene::waitFor([&] { return s.item("page-windows/rosettaCard") == nullptr; }));
+}
+
+// A bottle's settings sit on chips that can be told from their card in both themes.
+TEST(WindowsGamesScene, TheBottleSettingsChipsStandOutFromTheirCard)
+{
+    ShellScene s("[]");
+    ASSERT_TRUE(s.open("windowsGames"));
+    for (const char *theme : {"dark", "extreme"}) {
+        s.app().setTheme(QString::fromLatin1(theme));
+        QQuickItem *chip = nullptr;
+        ASSERT_TRUE(ShellScene::waitFor([&] { return (chip = s.item("page-windows/bottle-cx-Steam/settingChip")); }));
+        QTest::qWait(400); // the page's entrance
+        const QImage image = s.scene().window().grabWindow();
+        const QPointF left = chip->mapToScene(QPointF(0, chip->height() / 2));
+        const QColor edge = image.pixelColor(int(left.x()), int(left.y()));
+        const QColor card = image.pixelColor(int(left.x()) - 3, int(left.y()));
+        const int difference = std::abs(edge.red() - card.red()) + std::abs(edge.green() - card.green())
+                               + std::abs(edge.blue() - card.blue());
+        EXPECT_GE(difference, 24) << theme << " " << edge.name().toStdString() << " on " << card.name().toStdString();
+    }
 }

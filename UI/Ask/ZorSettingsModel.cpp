@@ -1,7 +1,4 @@
-// The settings view's side of the model: the user's own keys, the provider asked
-// first, the Groq model and the assistant's memory. A change the Keychain, the
-// settings or the memory file refuses is reported as failed and changes nothing.
-#include "AskZorModel.h"
+#include "ZorSettingsModel.h"
 
 #include "Assistant/AISettings.h"
 #include "Assistant/ZorMemory.h"
@@ -25,13 +22,22 @@ bool looksLikeKey(const QString &key)
 
 } // namespace
 
-void AskZorModel::changed()
+ZorSettingsModel::ZorSettingsModel(QObject *parent)
+    : QObject(parent)
+    , m_providerID(AISettings::providers().isEmpty() ? QString() : AISettings::providers().first().id)
+    , m_model(AISettings::setting(QStringLiteral("ai.groqModel")).value_or(QStringLiteral("openai/gpt-oss-120b")))
+{
+    connect(this, &ZorSettingsModel::checkingKeyChanged, this, &ZorSettingsModel::keyFormChanged);
+    connect(this, &ZorSettingsModel::keyInputChanged, this, &ZorSettingsModel::keyFormChanged);
+}
+
+void ZorSettingsModel::changed()
 {
     ++m_revision;
     emit revisionChanged();
 }
 
-void AskZorModel::setKeyStatus(const QString &text)
+void ZorSettingsModel::setKeyStatus(const QString &text)
 {
     if (text == m_keyStatus)
         return;
@@ -39,7 +45,7 @@ void AskZorModel::setKeyStatus(const QString &text)
     emit keyStatusChanged();
 }
 
-void AskZorModel::setCheckingKey(bool on)
+void ZorSettingsModel::setCheckingKey(bool on)
 {
     if (on == m_checkingKey)
         return;
@@ -47,7 +53,7 @@ void AskZorModel::setCheckingKey(bool on)
     emit checkingKeyChanged();
 }
 
-void AskZorModel::setProviderID(const QString &id)
+void ZorSettingsModel::setProviderID(const QString &id)
 {
     if (id == m_providerID)
         return;
@@ -55,7 +61,7 @@ void AskZorModel::setProviderID(const QString &id)
     emit providerIDChanged();
 }
 
-void AskZorModel::setKeyInput(const QString &key)
+void ZorSettingsModel::setKeyInput(const QString &key)
 {
     if (key == m_keyInput)
         return;
@@ -63,7 +69,7 @@ void AskZorModel::setKeyInput(const QString &key)
     emit keyInputChanged();
 }
 
-void AskZorModel::setModel(const QString &model)
+void ZorSettingsModel::setModel(const QString &model)
 {
     if (model == m_model)
         return;
@@ -72,14 +78,14 @@ void AskZorModel::setModel(const QString &model)
     emit modelChanged();
 }
 
-AIProvider AskZorModel::selectedProvider() const
+AIProvider ZorSettingsModel::selectedProvider() const
 {
     if (const std::optional<AIProvider> p = AISettings::find(m_providerID))
         return *p;
     return AISettings::providers().isEmpty() ? AIProvider() : AISettings::providers().first();
 }
 
-QString AskZorModel::connectionText() const
+QString ZorSettingsModel::connectionText() const
 {
     const QList<AIProvider> keyed = AISettings::withKeys();
     if (keyed.isEmpty())
@@ -92,7 +98,7 @@ QString AskZorModel::connectionText() const
            + QStringLiteral(", then Zorvek's shared AI if one is busy.");
 }
 
-QVariantList AskZorModel::providerList() const
+QVariantList ZorSettingsModel::providerList() const
 {
     QVariantList list;
     for (const AIProvider &p : AISettings::providers())
@@ -100,17 +106,17 @@ QVariantList AskZorModel::providerList() const
     return list;
 }
 
-QStringList AskZorModel::groqModels() const
+QStringList ZorSettingsModel::groqModels() const
 {
     return AISettings::groqModels();
 }
 
-QString AskZorModel::keyPlaceholder() const
+QString ZorSettingsModel::keyPlaceholder() const
 {
     return QStringLiteral("Paste your %1 key").arg(selectedProvider().name);
 }
 
-QVariantList AskZorModel::savedKeys() const
+QVariantList ZorSettingsModel::savedKeys() const
 {
     QVariantList list;
     for (const AIProvider &p : AISettings::withKeys())
@@ -120,7 +126,7 @@ QVariantList AskZorModel::savedKeys() const
     return list;
 }
 
-QString AskZorModel::memoryText() const
+QString ZorSettingsModel::memoryText() const
 {
     const QStringList facts = ZorMemory::facts();
     if (facts.isEmpty())
@@ -128,12 +134,12 @@ QString AskZorModel::memoryText() const
     return QStringLiteral("Zor remembers: ") + facts.join(QStringLiteral(" \u00B7 "));
 }
 
-bool AskZorModel::hasMemory() const
+bool ZorSettingsModel::hasMemory() const
 {
     return !ZorMemory::facts().isEmpty();
 }
 
-void AskZorModel::saveKey()
+void ZorSettingsModel::saveKey()
 {
     // Return in the key field while a check runs starts no second one.
     if (m_checkingKey)
@@ -160,7 +166,7 @@ void AskZorModel::saveKey()
     watcher->setFuture(check);
 }
 
-void AskZorModel::keyChecked(const AIProvider &provider, const QString &key, const AIClient::KeyCheck &check)
+void ZorSettingsModel::keyChecked(const AIProvider &provider, const QString &key, const AIClient::KeyCheck &check)
 {
     setCheckingKey(false);
     if (!check.ok) {
@@ -179,7 +185,7 @@ void AskZorModel::keyChecked(const AIProvider &provider, const QString &key, con
     changed();
 }
 
-void AskZorModel::removeKey(const AIProvider &provider)
+void ZorSettingsModel::removeKey(const AIProvider &provider)
 {
     if (!AISettings::setKey(provider.id, std::nullopt)) {
         setKeyStatus(QStringLiteral("Couldn't remove your %1 key: the Keychain did not take the change.")
@@ -190,13 +196,13 @@ void AskZorModel::removeKey(const AIProvider &provider)
     changed();
 }
 
-void AskZorModel::removeKey(const QString &providerID)
+void ZorSettingsModel::removeKey(const QString &providerID)
 {
     if (const std::optional<AIProvider> p = AISettings::find(providerID))
         removeKey(*p);
 }
 
-void AskZorModel::askFirst(const AIProvider &provider)
+void ZorSettingsModel::askFirst(const AIProvider &provider)
 {
     if (!AISettings::setSetting(QStringLiteral("ai.primary"), provider.id)) {
         setKeyStatus(QStringLiteral("Couldn't make Zor ask %1 first: the setting could not be saved.")
@@ -207,13 +213,13 @@ void AskZorModel::askFirst(const AIProvider &provider)
     changed();
 }
 
-void AskZorModel::askFirst(const QString &providerID)
+void ZorSettingsModel::askFirst(const QString &providerID)
 {
     if (const std::optional<AIProvider> p = AISettings::find(providerID))
         askFirst(*p);
 }
 
-void AskZorModel::clearMemory()
+void ZorSettingsModel::clearMemory()
 {
     if (!ZorMemory::save({})) {
         setKeyStatus(QStringLiteral("Zor's memory couldn't be cleared: the memory file could not be written."));
@@ -223,7 +229,7 @@ void AskZorModel::clearMemory()
     changed();
 }
 
-void AskZorModel::openKeyPage()
+void ZorSettingsModel::openKeyPage()
 {
     const QUrl url(selectedProvider().keyURL, QUrl::StrictMode);
     if (url.isValid() && !url.isEmpty())
