@@ -20,7 +20,7 @@ MenuBarExtra::MenuBarExtra(SceneEngine &engines, AppModel *model, QObject *scene
     , m_model(model)
     , m_scene(scene)
     , m_tray(std::make_unique<QSystemTrayIcon>())
-    , m_label(std::make_unique<MenuBarLabel>(m_model->samplerObject()))
+    , m_label(std::make_unique<MenuBarLabel>(m_model->sampler()))
 {
     connect(m_label.get(), &MenuBarLabel::changed, this, &MenuBarExtra::redraw);
     connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

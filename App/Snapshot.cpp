@@ -6,7 +6,7 @@
 #include "OffscreenWindow.h"
 #include "Store/AppModel.h"
 #include "Ask/AskZorModel.h"
-#include "BoostModel.h"
+#include "Reports/ReportsModel.h"
 #include "Uninstaller/UninstallModel.h"
 #include "ZorFont.h"
 
@@ -64,8 +64,8 @@ void openNewestReport(OffscreenWindow &window, AppModel &model)
 {
     turn(100);
     QQuickItem *page = itemNamed(window.view(), QStringLiteral("reportsPage"));
-    if (page && !model.boost()->reports().isEmpty())
-        page->setProperty("openId", model.boost()->reports().first().id);
+    if (page && !model.reports()->all().isEmpty())
+        page->setProperty("openId", model.reports()->all().first().id);
 }
 
 // The uninstaller's picture shows the largest application picked, with what it left.

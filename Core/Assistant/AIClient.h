@@ -48,7 +48,6 @@ public:
 
     // The name of the endpoint that gave the last successful reply.
     const std::optional<QString> &lastProvider() const { return m_lastProvider; }
-    void setLastProvider(const std::optional<QString> &name) { m_lastProvider = name; }
 
     // Throws CancellationError, AIError, or the last endpoint's other error
     // (JsonReadError) unchanged.

@@ -69,6 +69,18 @@ QString HealthReport::verdict() const
     return measured().isEmpty() ? QStringLiteral("Checking") : QStringLiteral("Poor");
 }
 
+QString HealthReport::headline() const
+{
+    // Nothing was checked yet, so nothing can be said to check out.
+    if (items.isEmpty())
+        return QStringLiteral("The checks are still running");
+    const qsizetype count = problems().size();
+    if (count == 0)
+        return QStringLiteral("Everything checks out");
+    return QString::number(count) + (count == 1 ? QStringLiteral(" thing") : QStringLiteral(" things"))
+        + QStringLiteral(" to look at");
+}
+
 QVariantList HealthReport::itemList() const
 {
     return asVariants(items);

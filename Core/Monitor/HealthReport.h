@@ -29,6 +29,9 @@ public:
     double score() const;
     // "Healthy", "Good", "Needs care", "Poor", or "Checking" before anything was measured.
     QString verdict() const;
+    // "Everything checks out", "1 thing to look at", "3 things to look at"; while
+    // there are no items, that the checks are still running.
+    QString headline() const;
 
     QVariantList itemList() const;
     QVariantList problemList() const;

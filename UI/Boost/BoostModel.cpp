@@ -3,7 +3,6 @@
 #include "BoostValues.h"
 
 #include "Boost/GameLibrary.h"
-#include "Boost/SessionStore.h"
 #include "Platform/ApplicationWatcher.h"
 #include "Platform/RegularFile.h"
 #include "Platform/SystemRoot.h"
@@ -21,24 +20,21 @@
 
 #include <algorithm>
 
-BoostModel::BoostModel(std::unique_ptr<BoostStore> store, QObject *parent)
-    : BoostModel(std::move(store), Services::system(), parent)
+BoostModel::BoostModel(std::unique_ptr<PageHost> host, QObject *parent)
+    : BoostModel(std::move(host), Services::system(), parent)
 {
 }
 
-BoostModel::BoostModel(std::unique_ptr<BoostStore> store, Services services, QObject *parent)
+BoostModel::BoostModel(std::unique_ptr<PageHost> host, Services services, QObject *parent)
     : QObject(parent)
-    , m_store(std::move(store))
+    , m_host(std::move(host))
     , m_services(std::move(services))
     , m_file(Paths::file(QStringLiteral("boost.json")))
-    , m_reports(SessionStore::all())
 {
     m_pool.setThreadPriority(QThread::LowPriority);
-    m_reportList = BoostValues::list(m_reports);
-    m_runner = new BoostRunner(*m_store, m_services, this);
+    m_runner = new BoostRunner(*m_host, m_services, this);
     connect(m_runner, &BoostRunner::sessionChanged, this, &BoostModel::sessionChanged);
     connect(m_runner, &BoostRunner::nowChanged, this, &BoostModel::nowChanged);
-    connect(m_runner, &BoostRunner::reportSaved, this, [this] { setReports(SessionStore::all()); });
     load();
     recoverLeftOver();
     rescan();
@@ -117,9 +113,9 @@ void BoostModel::recoverLeftOver()
     entry.error = problem;
     entry.lines = {{QStringLiteral("Left over from last run"),
                     QStringLiteral("%1 apps slowed").arg(r->state.throttled.size()), QStringLiteral("put back")}};
-    m_store->record(entry);
+    m_host->record(entry);
     if (problem)
-        m_store->toast(QStringLiteral("The boost left over from last run was only partly undone: ") + *problem, true);
+        m_host->toast(Toast::error(QStringLiteral("The boost left over from last run was only partly undone: ") + *problem));
 }
 
 // --- Games
@@ -278,17 +274,6 @@ void BoostModel::setOption(const QString &name, bool on)
         return;
     o.insert(name, on);
     setOptions(*BoostOptions::fromJson(o));
-}
-
-// --- Reports
-
-void BoostModel::setReports(const QList<SessionReport> &reports)
-{
-    if (reports == m_reports)
-        return;
-    m_reports = reports;
-    m_reportList = BoostValues::list(m_reports);
-    emit reportsChanged();
 }
 
 // --- Views' values

@@ -2,12 +2,11 @@
 
 #include "BoostRunner.h"
 #include "BoostServices.h"
-#include "BoostStore.h"
+#include "PageHost.h"
 
 #include "Boost/BoostOptions.h"
 #include "Boost/BoostSession.h"
 #include "Boost/GameEntry.h"
-#include "Boost/SessionReport.h"
 #include "Boost/SessionSample.h"
 #include "Platform/Workspace.h"
 
@@ -27,10 +26,9 @@
 class ApplicationWatcher;
 
 // The state behind game boost: the games, the options and the automatic boosts
-// kept in boost.json, the session reports, and the running session (its
-// BoostRunner's). At start it undoes a session that a crash left behind. Lives
+// kept in boost.json, and the running session (its BoostRunner's). At start it undoes a session that a crash left behind. Lives
 // on the main thread; the game scan runs on a pool of its own and comes back
-// queued. Reaches the central store through a BoostStore.
+// queued. Reaches the store through its PageHost.
 class BoostModel : public QObject
 {
     Q_OBJECT
@@ -46,7 +44,6 @@ class BoostModel : public QObject
     Q_PROPERTY(QStringList autoBoost READ autoBoost NOTIFY autoBoostChanged)
     Q_PROPERTY(QDateTime now READ now NOTIFY nowChanged)
     Q_PROPERTY(QString elapsed READ elapsed NOTIFY nowChanged)
-    Q_PROPERTY(QVariantList reports READ reportList NOTIFY reportsChanged)
     Q_PROPERTY(QUrl pickFolder READ pickFolder CONSTANT)
     QML_ELEMENT
     QML_UNCREATABLE("The store builds the boost model.")
@@ -54,8 +51,8 @@ class BoostModel : public QObject
 public:
     using Services = BoostServices;
 
-    explicit BoostModel(std::unique_ptr<BoostStore> store, QObject *parent = nullptr);
-    BoostModel(std::unique_ptr<BoostStore> store, Services services, QObject *parent = nullptr);
+    explicit BoostModel(std::unique_ptr<PageHost> host, QObject *parent = nullptr);
+    BoostModel(std::unique_ptr<PageHost> host, Services services, QObject *parent = nullptr);
     // Waits for the scans still running.
     ~BoostModel() override;
 
@@ -92,12 +89,6 @@ public:
     Q_SIGNAL void nowChanged();
     // The running session's duration as "H:MM:SS"; empty with no session.
     QString elapsed() const { return m_runner->elapsed(); }
-
-    const QList<SessionReport> &reports() const { return m_reports; }
-    // The Reports page sets it after deleting one.
-    void setReports(const QList<SessionReport> &reports);
-    QVariantList reportList() const { return m_reportList; }
-    Q_SIGNAL void reportsChanged();
 
     // The samples of the running session, oldest first.
     const QList<SessionSample> &samples() const { return m_runner->samples(); }
@@ -143,7 +134,7 @@ private:
     const GameEntry *gameAt(const QString &path) const;
     void setScanning(bool on);
 
-    std::unique_ptr<BoostStore> m_store;
+    std::unique_ptr<PageHost> m_host;
     Services m_services;
     QString m_file;
 
@@ -152,8 +143,6 @@ private:
     BoostOptions m_options;
     QSet<QString> m_autoBoost;
     QList<GameEntry> m_added;
-    QList<SessionReport> m_reports;
-    QVariantList m_reportList; // the views' copy, made when the reports change
 
     BoostRunner *m_runner = nullptr;
     ApplicationWatcher *m_watcher = nullptr;

@@ -1,18 +1,19 @@
 #include "BoostRunner.h"
 
-#include "BoostStore.h"
+#include "PageHost.h"
 
 #include "Boost/SessionAnalysis.h"
 #include "Boost/SessionStore.h"
+#include "Monitor/SystemSampler.h"
 
 #include <QLocale>
 #include <QSet>
 
 #include <algorithm>
 
-BoostRunner::BoostRunner(BoostStore &store, BoostServices services, QObject *parent)
+BoostRunner::BoostRunner(PageHost &host, BoostServices services, QObject *parent)
     : QObject(parent)
-    , m_store(store)
+    , m_host(host)
     , m_services(std::move(services))
 {
     m_pool.setThreadPriority(QThread::LowPriority);
@@ -40,9 +41,8 @@ void BoostRunner::boost(const GameEntry &game, const BoostOptions &options)
     QString error;
     const auto opened = Workspace::openApplication(game.path, &error);
     if (!opened) {
-        m_store.toast(QStringLiteral("Could not open %1: %2")
-                          .arg(game.name, error.isEmpty() ? QStringLiteral("unknown error") : error),
-                      true);
+        m_host.toast(Toast::error(QStringLiteral("Could not open %1: %2")
+                                      .arg(game.name, error.isEmpty() ? QStringLiteral("unknown error") : error)));
         return;
     }
     start(game, qint32(opened->pid), options);
@@ -72,9 +72,8 @@ void BoostRunner::start(const GameEntry &game, qint32 pid, const BoostOptions &o
            {{QStringLiteral("Background apps slowed"), QStringLiteral("normal"), slowed},
             {QStringLiteral("Keep awake"), QStringLiteral("off"),
              state.caffeinatePid ? QStringLiteral("on") : QStringLiteral("off")}});
-    m_store.toast(
-        QStringLiteral("Boosting %1: %2 background apps slowed down.").arg(game.name).arg(state.throttled.size()),
-        false);
+    m_host.toast(Toast::plain(
+        QStringLiteral("Boosting %1: %2 background apps slowed down.").arg(game.name).arg(state.throttled.size())));
 
     m_samples.clear();
     m_tick = 0;
@@ -99,7 +98,7 @@ void BoostRunner::stop()
 
     if (m_samples.size() >= kReportSamples) {
         SessionStore::save(SessionAnalysis::analyze(state.game, state.started, m_samples));
-        emit reportSaved();
+        m_host.reportSaved();
     }
     m_samples.clear();
 
@@ -109,7 +108,7 @@ void BoostRunner::stop()
              QStringLiteral("back to normal")},
             {QStringLiteral("Session"), QLocale::system().toString(state.started.toLocalTime().time(), QLocale::ShortFormat),
              QStringLiteral("%1 min").arg(state.started.secsTo(now) / 60)}});
-    m_store.toast(QStringLiteral("Boost ended for %1. Everything is back to normal.").arg(state.game), false);
+    m_host.toast(Toast::plain(QStringLiteral("Boost ended for %1. Everything is back to normal.").arg(state.game)));
 }
 
 void BoostRunner::terminated(const Workspace::RunningApplication &app)
@@ -123,7 +122,7 @@ void BoostRunner::second()
     setNow(QDateTime::currentDateTimeUtc());
     if (++m_tick % 2 == 1 || !m_session)
         return;
-    const SystemSnapshot snapshot = m_store.snapshot();
+    const SystemSnapshot snapshot = m_host.sampler().snapshot();
     const double t = double(m_session->started.msecsTo(m_now)) / 1000.0;
     const QString gameName = BoostSession::ownName(m_session->gamePath);
     const qint32 pid = m_session->gamePid;
@@ -169,7 +168,7 @@ void BoostRunner::record(const QString &kind, const QString &title, const QList<
     entry.kind = kind;
     entry.title = title;
     entry.lines = lines;
-    m_store.record(entry);
+    m_host.record(entry);
 }
 
 void BoostRunner::setNow(const QDateTime &now)

@@ -19,7 +19,7 @@
 
 #include <optional>
 
-class BoostStore;
+class PageHost;
 
 // The running boost session: starting it for a game's process, its ticker,
 // which samples the machine every 2 s, and its end, with a session report when
@@ -34,8 +34,8 @@ public:
     // Samples a session needs before it ends with a report.
     static constexpr int kReportSamples = 30;
 
-    // Holds the store without owning it.
-    BoostRunner(BoostStore &store, BoostServices services, QObject *parent = nullptr);
+    // Holds the store's host without owning it.
+    BoostRunner(PageHost &host, BoostServices services, QObject *parent = nullptr);
     // Waits for the samples still being taken.
     ~BoostRunner() override;
 
@@ -51,9 +51,6 @@ public:
 
     // The samples of the running session, oldest first.
     const QList<SessionSample> &samples() const { return m_samples; }
-
-    // After a session's report has been saved.
-    Q_SIGNAL void reportSaved();
 
     // The first running application of the game's bundle.
     std::optional<Workspace::RunningApplication> isRunning(const GameEntry &game) const;
@@ -79,7 +76,7 @@ private:
     void record(const QString &kind, const QString &title, const QList<ChangeLine> &lines);
     void setNow(const QDateTime &now);
 
-    BoostStore &m_store;
+    PageHost &m_host;
     BoostServices m_services;
 
     std::optional<BoostSession::State> m_session;

@@ -2,7 +2,6 @@
 
 #include "Boost/BoostSession.h"
 #include "Boost/GameEntry.h"
-#include "Boost/SessionReport.h"
 
 #include <QList>
 #include <QVariantList>
@@ -13,7 +12,6 @@
 namespace BoostValues {
 
 QVariantList list(const QList<GameEntry> &games);
-QVariantList list(const QList<SessionReport> &reports);
 QVariantMap map(const BoostSession::State &session);
 
 } // namespace BoostValues

@@ -1,24 +1,21 @@
 #include "CleanerModel.h"
 
-#include "AppModel.h"
 #include "CleanerTexts.h"
-#include "TweakStore.h"
 
 #include "Monitor/SystemSampler.h"
 #include "System/ByteCount.h"
 #include "System/Shell.h"
 #include "System/ZorError.h"
 
-CleanerModel::CleanerModel(AppModel *app, QObject *parent)
+CleanerModel::CleanerModel(std::unique_ptr<PageHost> host, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_host(std::move(host))
 {
     connect(this, &CleanerModel::categoriesChanged, this, &CleanerModel::bytesChanged);
     connect(this, &CleanerModel::selectedChanged, this, &CleanerModel::bytesChanged);
     connect(this, &CleanerModel::categoriesChanged, this, &CleanerModel::headlineChanged);
     connect(this, &CleanerModel::scanningChanged, this, &CleanerModel::headlineChanged);
-    if (SystemSampler *sampler = m_app ? m_app->sampler() : nullptr)
-        connect(sampler, &SystemSampler::changed, this, &CleanerModel::memoryChanged);
+    connect(&m_host->sampler(), &SystemSampler::changed, this, &CleanerModel::memoryChanged);
 }
 
 CleanerModel::~CleanerModel()
@@ -70,8 +67,7 @@ QString CleanerModel::summary() const
 
 QString CleanerModel::memoryLine() const
 {
-    const SystemSampler *sampler = m_app ? m_app->sampler() : nullptr;
-    const SystemSnapshot snapshot = sampler ? sampler->snapshot() : SystemSnapshot();
+    const SystemSnapshot snapshot = m_host->sampler().snapshot();
     return CleanerTexts::memoryLine(snapshot.memoryUsedGB, snapshot.memoryTotalGB);
 }
 
@@ -126,18 +122,15 @@ void CleanerModel::cleaned(const QList<CleanCategory> &cleaned, const Cleaner::C
         const CleanCategory &c = cleaned[i];
         entry.lines.append({c.title, ByteCount::fileText(c.bytes), CleanerTexts::outcome(result.categories.value(i))});
     }
-    if (m_app) {
-        m_app->tweaks()->record(entry);
-        m_app->setToast(Toast::plain(CleanerTexts::cleanedToast(result.bytes)));
-    }
+    m_host->record(entry);
+    m_host->toast(Toast::plain(CleanerTexts::cleanedToast(result.bytes)));
     scan();
 }
 
 void CleanerModel::freeMemory()
 {
     setPurging(true);
-    const SystemSampler *sampler = m_app ? m_app->sampler() : nullptr;
-    const double before = sampler ? sampler->snapshot().memoryUsedGB : 0;
+    const double before = m_host->sampler().snapshot().memoryUsedGB;
     m_pool.start([this, before] {
         std::optional<QString> error;
         try {
@@ -154,10 +147,8 @@ void CleanerModel::freeMemory()
 void CleanerModel::purged(double before, double after, const std::optional<QString> &error)
 {
     setPurging(false);
-    if (!m_app)
-        return;
     if (error) {
-        m_app->setToast(Toast::error(*error));
+        m_host->toast(Toast::error(*error));
         return;
     }
     ChangeEntry entry;
@@ -165,8 +156,8 @@ void CleanerModel::purged(double before, double after, const std::optional<QStri
     entry.title = QStringLiteral("Free inactive memory");
     entry.lines.append({QStringLiteral("Memory in use"), CleanerTexts::memoryReading(before),
                         CleanerTexts::memoryReading(after)});
-    m_app->tweaks()->record(entry);
-    m_app->setToast(Toast::plain(CleanerTexts::purgedToast(before, after)));
+    m_host->record(entry);
+    m_host->toast(Toast::plain(CleanerTexts::purgedToast(before, after)));
 }
 
 void CleanerModel::toggle(const QString &id)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageHost.h"
+
 #include "Maintenance/CleanCategory.h"
 #include "Maintenance/Cleaner.h"
 
@@ -11,14 +13,14 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
-
-class AppModel;
 
 // The Cleaner page's model: the last scan's categories, the user's selection, and
 // the clean and memory purge with their history entries and toasts. Nothing is
 // scanned until the page asks. Lives on the main thread; scans, cleans and the
-// purge run on a pool of its own and come back queued.
+// purge run on a pool of its own and come back queued. Reaches the store through
+// its PageHost.
 class CleanerModel : public QObject
 {
     Q_OBJECT
@@ -40,12 +42,9 @@ class CleanerModel : public QObject
     QML_UNCREATABLE("The store builds the cleaner model.")
 
 public:
-    // Holds the store without owning it.
-    explicit CleanerModel(AppModel *app, QObject *parent = nullptr);
+    explicit CleanerModel(std::unique_ptr<PageHost> host, QObject *parent = nullptr);
     // Waits for the work still running.
     ~CleanerModel() override;
-
-    AppModel *app() const { return m_app; }
 
     // The last scan's categories, in their fixed order.
     const QList<CleanCategory> &categories() const { return m_categories; }
@@ -107,7 +106,7 @@ private:
     void setCleaning(bool on);
     void setPurging(bool on);
 
-    AppModel *m_app;
+    std::unique_ptr<PageHost> m_host;
     QList<CleanCategory> m_categories;
     QSet<QString> m_selected;
     bool m_scanning = false;

@@ -1,6 +1,6 @@
 #include "CrashTexts.h"
 
-#include "HistoryLook.h"
+#include "DateTimeText.h"
 
 namespace {
 
@@ -24,11 +24,6 @@ QString oneLine(QString text)
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     return text;
-}
-
-QString dateText(const QDateTime &time, const QLocale &locale)
-{
-    return HistoryLook::timeText(time, locale);
 }
 
 } // namespace
@@ -56,7 +51,7 @@ QString countText(int reports)
 
 QString lastText(const CrashGroup &group, const QLocale &locale)
 {
-    return QStringLiteral("Last: ") + dateText(group.latest(), locale);
+    return QStringLiteral("Last: ") + DateTimeText::medium(group.latest(), locale);
 }
 
 std::optional<QString> exception(const CrashGroup &group)
@@ -90,7 +85,7 @@ QString question(const CrashGroup &group, const QLocale &locale)
 {
     QString q = oneLine(group.app) + QStringLiteral(" had ") + QString::number(group.reports.size())
         + QLatin1Char(' ') + CrashReport::title(group.kind).toLower() + QStringLiteral(" report(s), the last on ")
-        + dateText(group.latest(), locale);
+        + DateTimeText::medium(group.latest(), locale);
     q += QStringLiteral(". Details: ") + oneLine(exception(group).value_or(QStringLiteral("none"))) + QStringLiteral(". ");
     if (const std::optional<QString> kexts = firstPresent(group, &CrashReport::detail))
         q += QStringLiteral("Kexts: ") + oneLine(*kexts) + QLatin1Char('.');

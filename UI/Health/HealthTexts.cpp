@@ -17,18 +17,6 @@ const HealthReport &HealthTexts::report() const
     return model() ? model()->health() : none;
 }
 
-QString HealthTexts::headlineOf(const HealthReport &report)
-{
-    // Nothing was checked yet, so nothing can be said to check out.
-    if (report.items.isEmpty())
-        return QStringLiteral("The checks are still running");
-    const qsizetype problems = report.problems().size();
-    if (problems == 0)
-        return QStringLiteral("Everything checks out");
-    return QString::number(problems) + (problems == 1 ? QStringLiteral(" thing") : QStringLiteral(" things"))
-        + QStringLiteral(" to look at");
-}
-
 QString HealthTexts::summaryOf(const HealthReport &report)
 {
     return QString::number(report.passed()) + QStringLiteral(" of ") + QString::number(report.measuredCount())

@@ -23,13 +23,10 @@ public:
 
     double score() const { return report().score(); }
     QString verdict() const { return report().verdict(); }
-    QString headline() const { return headlineOf(report()); }
+    QString headline() const { return report().headline(); }
     QString summary() const { return summaryOf(report()); }
     Q_SIGNAL void healthChanged();
 
-    // "Everything checks out", "1 thing to look at", "3 things to look at"; while
-    // the report has no items, that the checks are still running.
-    static QString headlineOf(const HealthReport &report);
     // "7 of 9 checks passed. Warnings count half; ..."
     static QString summaryOf(const HealthReport &report);
 

@@ -1,5 +1,6 @@
 #include "HistoryListModel.h"
 
+#include "DateTimeText.h"
 #include "HistoryLook.h"
 #include "StoreValues.h"
 
@@ -55,7 +56,7 @@ QVariant HistoryListModel::derivedData(const QVariant &value, int role) const
     case TagKindRole:
         return int(HistoryLook::tagKind(kind, failed));
     case TimeRole:
-        return HistoryLook::timeText(fields.value(QStringLiteral("time")).toDateTime());
+        return DateTimeText::medium(fields.value(QStringLiteral("time")).toDateTime());
     default:
         return QVariant();
     }

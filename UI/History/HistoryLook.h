@@ -2,11 +2,10 @@
 
 #include "TagKind.h"
 
-#include <QDateTime>
-#include <QLocale>
 #include <QString>
 
-// How the Change-history page draws one entry: its colour, its tag and its time.
+// How the Change-history page draws one entry: its colour and its tag (its time
+// is DateTimeText's medium form).
 namespace HistoryLook {
 
 // The card's colour: danger for a failed change, the accent for a tweak applied
@@ -18,8 +17,5 @@ Tint tint(const QString &kind, bool failed);
 QString tagText(const QString &kind, bool failed);
 // Filled only for a successful "Applied"; every other entry is outlined.
 TagKind::Kind tagKind(const QString &kind, bool failed);
-
-// The locale's medium date and short time ("Dec 27, 2026, 5:16 PM").
-QString timeText(const QDateTime &time, const QLocale &locale = QLocale());
 
 } // namespace HistoryLook

@@ -16,7 +16,7 @@ constexpr qreal kSpacing = 4;
 
 } // namespace
 
-MenuBarLabel::MenuBarLabel(QObject *sampler, QObject *parent)
+MenuBarLabel::MenuBarLabel(SystemSampler *sampler, QObject *parent)
     : QObject(parent)
     , m_readout(std::make_unique<MenuBarReadout>())
 {
@@ -27,11 +27,6 @@ MenuBarLabel::MenuBarLabel(QObject *sampler, QObject *parent)
 }
 
 MenuBarLabel::~MenuBarLabel() = default;
-
-QObject *MenuBarLabel::sampler() const
-{
-    return m_readout->samplerObject();
-}
 
 QString MenuBarLabel::text() const
 {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class MenuBarReadout;
+class SystemSampler;
 
 // The menu-bar extra's label: the bolt symbol and "23% 54°", drawn as a picture
 // for the tray. It follows the sampler and draws again only when its text changes.
@@ -15,10 +16,9 @@ class MenuBarLabel : public QObject
     Q_OBJECT
 
 public:
-    explicit MenuBarLabel(QObject *sampler, QObject *parent = nullptr);
+    explicit MenuBarLabel(SystemSampler *sampler, QObject *parent = nullptr);
     ~MenuBarLabel() override;
 
-    QObject *sampler() const;
     QString text() const;
     // The label drawn at twice the point size.
     QImage image() const { return m_image; }

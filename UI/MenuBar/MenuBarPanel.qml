@@ -9,7 +9,7 @@ import Zorvek
 Rectangle {
     id: panel
     property AppModel app
-    property QtObject sampler
+    property SystemSampler sampler
     property BoostModel boost
     // For the application's scenes: the main window back in front, or the end.
     signal openRequested()

@@ -1,6 +1,6 @@
 #include "MenuBarReadout.h"
 
-#include "SensorTexts.h"
+#include "ReadingTexts.h"
 #include "Theme.h"
 
 #include "Monitor/SystemSampler.h"
@@ -27,19 +27,18 @@ QVariantMap gauge(const QString &title, double fill, const QString &value, const
 
 } // namespace
 
-QObject *MenuBarReadout::samplerObject() const
+SystemSampler *MenuBarReadout::sampler() const
 {
     return m_sampler;
 }
 
-void MenuBarReadout::setSampler(QObject *sampler)
+void MenuBarReadout::setSampler(SystemSampler *sampler)
 {
-    auto *s = qobject_cast<SystemSampler *>(sampler);
-    if (s == m_sampler)
+    if (sampler == m_sampler)
         return;
     if (m_sampler)
         disconnect(m_sampler, nullptr, this, nullptr);
-    m_sampler = s;
+    m_sampler = sampler;
     if (m_sampler)
         connect(m_sampler, &SystemSampler::changed, this, &MenuBarReadout::changed);
     emit samplerChanged();
@@ -71,7 +70,7 @@ QVariantList MenuBarReadout::gaugesOf(const SystemSnapshot &s)
         gauge(QStringLiteral("Memory"), s.memoryTotalGB > 0 ? s.memoryUsedGB / s.memoryTotalGB : 0,
               QString::asprintf("%.1f GB", s.memoryUsedGB), accent),
         gauge(QStringLiteral("Temp"), hottest ? *hottest / 105 : 0,
-              hottest ? whole(*hottest) + QStringLiteral(" °C") : kDash, SensorTexts::tempColor(hottest)),
+              hottest ? whole(*hottest) + QStringLiteral(" °C") : kDash, ReadingTexts::tempColor(hottest)),
         gauge(QStringLiteral("Ping"), ping ? std::min(*ping / 150, 1.0) : 0,
               ping ? whole(*ping) + QStringLiteral(" ms") : kDash, accent),
     };

@@ -10,12 +10,14 @@
 
 class SystemSampler;
 
+Q_MOC_INCLUDE("Monitor/SystemSampler.h")
+
 // The menu-bar label's text and the panel's five gauges, from the sampler's
 // latest snapshot; they follow it once a second.
 class MenuBarReadout : public QObject
 {
     Q_OBJECT
-    Q_PROPERTY(QObject *sampler READ samplerObject WRITE setSampler NOTIFY samplerChanged)
+    Q_PROPERTY(SystemSampler *sampler READ sampler WRITE setSampler NOTIFY samplerChanged)
     Q_PROPERTY(QString label READ label NOTIFY changed)
     Q_PROPERTY(QVariantList gauges READ gauges NOTIFY changed)
     QML_ELEMENT
@@ -23,9 +25,8 @@ class MenuBarReadout : public QObject
 public:
     using QObject::QObject;
 
-    QObject *samplerObject() const;
-    // Anything but a SystemSampler reads as none.
-    void setSampler(QObject *sampler);
+    SystemSampler *sampler() const;
+    void setSampler(SystemSampler *sampler);
     Q_SIGNAL void samplerChanged();
 
     QString label() const { return labelText(snapshot()); }

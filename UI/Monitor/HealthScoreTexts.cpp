@@ -1,7 +1,5 @@
 #include "HealthScoreTexts.h"
 
-#include "HealthTexts.h"
-
 #include <QStringList>
 
 HealthScoreTexts::HealthScoreTexts(QObject *parent)
@@ -41,7 +39,7 @@ QString HealthScoreTexts::summaryOf(const HealthReport &report)
 
 QString HealthScoreTexts::attentionOf(const HealthReport &report)
 {
-    const QString headline = HealthTexts::headlineOf(report);
+    const QString headline = report.headline();
     const QList<HealthItem> problems = report.problems();
     if (report.items.isEmpty() || problems.isEmpty())
         return headline;

@@ -15,9 +15,7 @@ GridLayout {
     rowSpacing: 14
 
     Repeater {
-        model: LiveMetricsModel {
-            model: root.app
-        }
+        model: root.app.liveMetrics
         Rise {
             id: slot
             required property int index

@@ -1,7 +1,5 @@
 #include "LiveMetricsModel.h"
 
-#include "AppModel.h"
-
 #include "Monitor/SystemSampler.h"
 
 namespace {
@@ -10,10 +8,13 @@ const char *const kKeys[] = {"cpu", "gpu", "memory", "latency"};
 
 } // namespace
 
-LiveMetricsModel::LiveMetricsModel(QObject *parent)
+LiveMetricsModel::LiveMetricsModel(std::unique_ptr<PageHost> host, QObject *parent)
     : QAbstractListModel(parent)
-    , m_cards(cardsOf(nullptr))
+    , m_host(std::move(host))
+    , m_cards(cards())
 {
+    m_host->watchHardware(this, [this] { update(); });
+    connect(&m_host->sampler(), &SystemSampler::changed, this, &LiveMetricsModel::update);
 }
 
 LiveMetricsModel::~LiveMetricsModel() = default;
@@ -59,43 +60,23 @@ QVariant LiveMetricsModel::data(const QModelIndex &index, int role) const
     return field(m_cards[index.row()], role);
 }
 
-void LiveMetricsModel::setModel(AppModel *model)
+QList<MetricTexts::Card> LiveMetricsModel::cards() const
 {
-    if (model == m_model)
-        return;
-    for (const QMetaObject::Connection &link : std::as_const(m_links))
-        disconnect(link);
-    m_links.clear();
-    m_model = model;
-    if (model) {
-        m_links << connect(model, &AppModel::hardwareChanged, this, &LiveMetricsModel::update);
-        if (SystemSampler *sampler = model->sampler())
-            m_links << connect(sampler, &SystemSampler::changed, this, &LiveMetricsModel::update);
-    }
-    update();
-    emit modelChanged();
-}
-
-QList<MetricTexts::Card> LiveMetricsModel::cardsOf(const AppModel *model)
-{
-    const SystemSampler *sampler = model ? model->sampler() : nullptr;
-    const SystemSnapshot s = sampler ? sampler->snapshot() : SystemSnapshot();
-    const SystemProfile profile = model ? model->profile() : SystemProfile();
-    const HardwareDetails hardware = model ? model->hardware() : HardwareDetails();
-    const auto history = [&](const QList<double> &(SystemSampler::*of)() const) {
-        return sampler ? (sampler->*of)() : QList<double>();
-    };
+    const SystemSampler &sampler = m_host->sampler();
+    const SystemSnapshot &s = sampler.snapshot();
+    const SystemProfile &profile = m_host->profile();
+    const HardwareDetails &hardware = m_host->hardware();
     return {
-        MetricTexts::cpu(s, history(&SystemSampler::cpuHistory), profile),
-        MetricTexts::gpu(s, history(&SystemSampler::gpuHistory), hardware),
-        MetricTexts::memory(s, history(&SystemSampler::memoryHistory), profile, hardware),
-        MetricTexts::latency(s, history(&SystemSampler::pingHistory)),
+        MetricTexts::cpu(s, sampler.cpuHistory(), profile),
+        MetricTexts::gpu(s, sampler.gpuHistory(), hardware),
+        MetricTexts::memory(s, sampler.memoryHistory(), profile, hardware),
+        MetricTexts::latency(s, sampler.pingHistory()),
     };
 }
 
 void LiveMetricsModel::update()
 {
-    const QList<MetricTexts::Card> cards = cardsOf(m_model);
+    const QList<MetricTexts::Card> cards = this->cards();
     for (int row = 0; row < cards.size(); ++row) {
         QList<int> changed;
         for (int role = IconRole; role <= ScaleRole; ++role)

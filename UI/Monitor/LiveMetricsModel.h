@@ -1,23 +1,23 @@
 #pragma once
 
 #include "MetricTexts.h"
+#include "PageHost.h"
 
 #include <QAbstractListModel>
-#include <QMetaObject>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-class AppModel;
+#include <memory>
 
 // The four live metric cards as rows, CPU, GPU, memory and latency, keyed "cpu",
 // "gpu", "memory" and "latency". Each of the sampler's announcements and each new
 // hardware reading of the store updates the rows in place: only the roles whose
-// value changed are announced, so a card redraws only what changed.
+// value changed are announced, so a card redraws only what changed. Reaches the
+// store through its PageHost.
 class LiveMetricsModel : public QAbstractListModel
 {
     Q_OBJECT
-    Q_PROPERTY(AppModel *model READ model WRITE setModel NOTIFY modelChanged)
     QML_ELEMENT
+    QML_UNCREATABLE("The store builds the live metrics.")
 
 public:
     enum Role {
@@ -34,25 +34,19 @@ public:
         ScaleRole,
     };
 
-    explicit LiveMetricsModel(QObject *parent = nullptr);
+    explicit LiveMetricsModel(std::unique_ptr<PageHost> host, QObject *parent = nullptr);
     ~LiveMetricsModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    AppModel *model() const { return m_model; }
-    void setModel(AppModel *model);
-    Q_SIGNAL void modelChanged();
-
-    // The four cards for a store as it is now (the default cards without one).
-    static QList<MetricTexts::Card> cardsOf(const AppModel *model);
-
 private:
+    // The four cards for the readings as they are now.
+    QList<MetricTexts::Card> cards() const;
     void update();
     static QVariant field(const MetricTexts::Card &card, int role);
 
-    QPointer<AppModel> m_model;
+    std::unique_ptr<PageHost> m_host;
     QList<MetricTexts::Card> m_cards;
-    QList<QMetaObject::Connection> m_links;
 };

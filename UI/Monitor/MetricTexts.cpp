@@ -2,46 +2,9 @@
 
 #include "HardwareNames.h"
 #include "PrintfText.h"
+#include "ReadingTexts.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-QString whole(double value)
-{
-    if (!std::isfinite(value))
-        return MetricTexts::dash();
-    return QString::number(qint64(value));
-}
-
-} // namespace
-
-QString MetricTexts::nearest(double value)
-{
-    return whole(std::round(value));
-}
-
-QString MetricTexts::towardZero(double value)
-{
-    return whole(std::trunc(value));
-}
-
-double MetricTexts::pingScale(const QList<double> &history)
-{
-    const auto most = std::max_element(history.cbegin(), history.cend());
-    return most != history.cend() && *most > 40 ? 1.25 * *most : 40;
-}
-
-QString MetricTexts::jitter(std::optional<double> jitterMs)
-{
-    return jitterMs ? PrintfText::format("%.0f ms jitter", *jitterMs) : QString();
-}
-
-QString MetricTexts::loss(double lossPercent)
-{
-    return PrintfText::format("%.0f%% loss", lossPercent);
-}
 
 std::optional<QString> MetricTexts::sticks(qsizetype count)
 {
@@ -56,7 +19,7 @@ MetricTexts::Card MetricTexts::cpu(const SystemSnapshot &s, const QList<double> 
     c.icon = QStringLiteral("cpu");
     c.title = QStringLiteral("CPU Load");
     c.badge = QString::number(profile.cores) + QStringLiteral(" THREADS");
-    c.value = nearest(s.cpuPercent);
+    c.value = ReadingTexts::nearest(s.cpuPercent);
     c.unit = QStringLiteral("%");
     c.secondary = s.performancePercent
         ? PrintfText::format("P %.0f%% · E %.0f%%", *s.performancePercent, s.efficiencyPercent.value_or(0))
@@ -73,7 +36,7 @@ MetricTexts::Card MetricTexts::gpu(const SystemSnapshot &s, const QList<double> 
     c.icon = QStringLiteral("display");
     c.title = QStringLiteral("GPU Load");
     c.badge = hardware.vram ? *hardware.vram + QStringLiteral(" VRAM") : QString();
-    c.value = s.gpuPercent ? towardZero(*s.gpuPercent) : dash();
+    c.value = s.gpuPercent ? ReadingTexts::towardZero(*s.gpuPercent) : ReadingTexts::dash();
     c.unit = s.gpuPercent ? QStringLiteral("%") : QString();
     c.secondary = hardware.metal.value_or(QString());
     c.detail = HardwareNames::graphics(hardware.gpuName);
@@ -90,7 +53,7 @@ MetricTexts::Card MetricTexts::memory(const SystemSnapshot &s, const QList<doubl
     c.icon = QStringLiteral("memorychip");
     c.title = QStringLiteral("Memory");
     c.badge = PrintfText::format("%.1f GB / %.0f GB", s.memoryUsedGB, s.memoryTotalGB);
-    c.value = nearest(s.memoryTotalGB > 0 ? s.memoryUsedGB / s.memoryTotalGB * 100 : 0);
+    c.value = ReadingTexts::nearest(s.memoryTotalGB > 0 ? s.memoryUsedGB / s.memoryTotalGB * 100 : 0);
     c.unit = QStringLiteral("%");
     c.secondary = PrintfText::format("%.1f GB free", std::max(0.0, s.memoryTotalGB - s.memoryUsedGB));
     c.detail = hardware.memorySpeed.value_or(QString::number(profile.memoryGB) + QStringLiteral(" GB"));
@@ -105,12 +68,12 @@ MetricTexts::Card MetricTexts::latency(const SystemSnapshot &s, const QList<doub
     c.icon = QStringLiteral("antenna.radiowaves.left.and.right");
     c.title = QStringLiteral("Latency (Ping)");
     c.badge = QStringLiteral("1.1.1.1");
-    c.value = s.pingMs ? nearest(*s.pingMs) : dash();
+    c.value = s.pingMs ? ReadingTexts::nearest(*s.pingMs) : ReadingTexts::dash();
     c.unit = QStringLiteral("ms");
-    c.secondary = jitter(s.jitterMs);
+    c.secondary = ReadingTexts::jitter(s.jitterMs);
     c.detail = QStringLiteral("Cloudflare");
-    c.accent = loss(s.lossPercent);
+    c.accent = ReadingTexts::loss(s.lossPercent);
     c.samples = history;
-    c.scale = pingScale(history);
+    c.scale = ReadingTexts::pingScale(history);
     return c;
 }

@@ -36,17 +36,6 @@ public:
                        const HardwareDetails &hardware);
     static Card latency(const SystemSnapshot &s, const QList<double> &history);
 
-    // A whole number, rounded to the nearest (halves away from zero) or cut towards zero.
-    static QString nearest(double value);
-    static QString towardZero(double value);
-    // 1.25 × the largest ping when that is above 40 ms, else 40.
-    static double pingScale(const QList<double> &history);
-    // "3 ms jitter" (nothing without a reading) and "0% loss".
-    static QString jitter(std::optional<double> jitterMs);
-    static QString loss(double lossPercent);
     // "1 stick", "2 sticks"; nothing for none.
     static std::optional<QString> sticks(qsizetype count);
-
-    // The em dash of a value that was not read.
-    static QString dash() { return QStringLiteral("\u2014"); }
 };

@@ -1,29 +1,18 @@
 #include "SensorTexts.h"
 
-#include "MetricTexts.h"
+#include "ReadingTexts.h"
 #include "Theme.h"
 
 #include "Monitor/SystemSampler.h"
 
 #include <cmath>
 
-QColor SensorTexts::tempColor(std::optional<double> celsius)
-{
-    if (!celsius || std::isnan(*celsius))
-        return Theme::role(Palette::textMuted);
-    if (*celsius >= 95)
-        return Theme::high();
-    if (*celsius >= 85)
-        return Theme::medium();
-    return Theme::role(Palette::accent);
-}
-
 QColor SensorTexts::tempColor(const QVariant &celsius) const
 {
     bool ok = false;
     const double value = celsius.toDouble(&ok);
     const bool number = ok && celsius.isValid() && !celsius.isNull() && celsius.typeId() != QMetaType::QString;
-    return tempColor(number ? std::optional<double>(value) : std::nullopt);
+    return ReadingTexts::tempColor(number ? std::optional<double>(value) : std::nullopt);
 }
 
 QString SensorTexts::throttling(int level)
@@ -45,7 +34,7 @@ QColor SensorTexts::throttlingColor(int level)
 
 QString SensorTexts::temperature(std::optional<double> celsius)
 {
-    return celsius && std::isfinite(*celsius) ? MetricTexts::nearest(*celsius) : MetricTexts::dash();
+    return celsius && std::isfinite(*celsius) ? ReadingTexts::nearest(*celsius) : ReadingTexts::dash();
 }
 
 QString SensorTexts::temperatureUnit(std::optional<double> celsius)
@@ -55,7 +44,7 @@ QString SensorTexts::temperatureUnit(std::optional<double> celsius)
 
 QString SensorTexts::watts(double watts)
 {
-    return MetricTexts::towardZero(watts);
+    return ReadingTexts::towardZero(watts);
 }
 
 QString SensorTexts::fanName(int position)
@@ -65,7 +54,7 @@ QString SensorTexts::fanName(int position)
 
 QString SensorTexts::fanSpeed(double rpm)
 {
-    return MetricTexts::towardZero(rpm) + QStringLiteral(" rpm");
+    return ReadingTexts::towardZero(rpm) + QStringLiteral(" rpm");
 }
 
 QString SensorTexts::noFans(bool sensorsOpen)

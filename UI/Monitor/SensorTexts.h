@@ -10,8 +10,7 @@
 
 #include <optional>
 
-// The texts and colours of the sensor readings, shared by the Thermals card and
-// the menu-bar panel.
+// The texts and colours of the sensor readings on the Thermals card.
 class SensorTexts : public QObject
 {
     Q_OBJECT
@@ -21,11 +20,8 @@ class SensorTexts : public QObject
 public:
     using QObject::QObject;
 
-    // The colour of a temperature in °C: muted when absent, the danger colour from
-    // 95, the warning colour from 85, the accent below.
-    static QColor tempColor(std::optional<double> celsius);
-    static QColor tempColor(double celsius) { return tempColor(std::optional<double>(celsius)); }
-    // For views: undefined, null or a value that is not a number is absent.
+    // A temperature's colour (ReadingTexts::tempColor) for views: undefined, null
+    // or a value that is not a number is absent.
     Q_INVOKABLE QColor tempColor(const QVariant &celsius) const;
 
     // "No throttling", "Warm", "Throttling", "Heavy throttling"; empty for any other level.

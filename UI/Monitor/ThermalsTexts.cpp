@@ -1,5 +1,6 @@
 #include "ThermalsTexts.h"
 
+#include "ReadingTexts.h"
 #include "SensorTexts.h"
 
 #include "Monitor/SystemSampler.h"
@@ -39,7 +40,7 @@ QString ThermalsTexts::cpuUnit() const
 
 QColor ThermalsTexts::cpuColor() const
 {
-    return SensorTexts::tempColor(reading().cpuTemp);
+    return ReadingTexts::tempColor(reading().cpuTemp);
 }
 
 QString ThermalsTexts::gpuTemp() const
@@ -54,7 +55,7 @@ QString ThermalsTexts::gpuUnit() const
 
 QColor ThermalsTexts::gpuColor() const
 {
-    return SensorTexts::tempColor(reading().gpuTemp);
+    return ReadingTexts::tempColor(reading().gpuTemp);
 }
 
 bool ThermalsTexts::hasPower() const
@@ -81,7 +82,7 @@ QList<qreal> ThermalsTexts::chart() const
 
 QColor ThermalsTexts::chartColor() const
 {
-    return SensorTexts::tempColor(reading().hottest());
+    return ReadingTexts::tempColor(reading().hottest());
 }
 
 QString ThermalsTexts::chartLabel() const

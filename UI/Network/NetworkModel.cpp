@@ -1,7 +1,5 @@
 #include "NetworkModel.h"
 
-#include "AppModel.h"
-
 #include "Maintenance/NetworkTools.h"
 #include "System/Shell.h"
 #include "System/ZorError.h"
@@ -30,9 +28,9 @@ QString serversText(const QStringList &servers)
 
 } // namespace
 
-NetworkModel::NetworkModel(AppModel *app, QObject *parent)
+NetworkModel::NetworkModel(std::unique_ptr<PageHost> host, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_host(std::move(host))
 {
 }
 
@@ -168,7 +166,7 @@ void NetworkModel::use(const QString &providerId)
 void NetworkModel::use(const DNSProvider &provider)
 {
     if (!m_service) {
-        m_app->setToast(Toast::error(QStringLiteral("No active network connection found.")));
+        m_host->toast(Toast::error(QStringLiteral("No active network connection found.")));
         return;
     }
     setBusy(true);
@@ -195,11 +193,8 @@ void NetworkModel::switched(const DNSProvider &provider, const QString &service,
     entry.title = QStringLiteral("DNS: ") + provider.name;
     entry.error = error;
     entry.lines = {ChangeLine{QStringLiteral("DNS for ") + service, serversText(before), serversText(after)}};
-    if (TweakEngine *engine = m_app->engine()) {
-        engine->history().record(entry);
-        m_app->setHistory(engine->history().entries());
-    }
-    m_app->setToast(error ? Toast::error(*error)
+    m_host->record(entry);
+    m_host->toast(error ? Toast::error(*error)
                           : Toast::plain(QStringLiteral("DNS set to %1 for %2.").arg(provider.name, service)));
 }
 
@@ -212,7 +207,7 @@ void NetworkModel::flush()
             this,
             [this, error] {
                 setBusy(false);
-                m_app->setToast(error ? Toast::error(*error) : Toast::plain(QStringLiteral("DNS cache flushed.")));
+                m_host->toast(error ? Toast::error(*error) : Toast::plain(QStringLiteral("DNS cache flushed.")));
             },
             Qt::QueuedConnection);
     });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageHost.h"
+
 #include "Maintenance/DNSProvider.h"
 #include "Maintenance/DNSResult.h"
 
@@ -12,14 +14,14 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
-
-class AppModel;
 
 // The Network page's model: the connection in use and its DNS servers, the DNS
 // speed test's results, and the switch to a provider and the cache flush behind
 // the administrator prompt. Nothing is read until the page asks. The tools run
-// in the background and their results land on the main thread.
+// in the background and their results land on the main thread. Reaches the store
+// through its PageHost.
 class NetworkModel : public QObject
 {
     Q_OBJECT
@@ -38,11 +40,8 @@ class NetworkModel : public QObject
     QML_UNCREATABLE("The store builds the network model.")
 
 public:
-    // Holds the store without owning it.
-    explicit NetworkModel(AppModel *app, QObject *parent = nullptr);
+    explicit NetworkModel(std::unique_ptr<PageHost> host, QObject *parent = nullptr);
     ~NetworkModel() override;
-
-    AppModel *app() const { return m_app; }
 
     // The active network service and its interface; absent until loaded, and
     // when there is no connection.
@@ -102,7 +101,7 @@ private:
     void switched(const DNSProvider &provider, const QString &service, const QStringList &before,
                   const QStringList &after, const std::optional<QString> &error);
 
-    AppModel *m_app;
+    std::unique_ptr<PageHost> m_host;
     std::optional<QString> m_service;
     std::optional<QString> m_device;
     QStringList m_dns;

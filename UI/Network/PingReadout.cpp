@@ -1,28 +1,28 @@
 #include "PingReadout.h"
 
-#include "MetricTexts.h"
+#include "ReadingTexts.h"
 
 #include "Monitor/SystemSampler.h"
 
 // The same figures as the monitor's latency card.
 QString PingReadout::valueText(const std::optional<double> &pingMs)
 {
-    return pingMs ? MetricTexts::nearest(*pingMs) : MetricTexts::dash();
+    return pingMs ? ReadingTexts::nearest(*pingMs) : ReadingTexts::dash();
 }
 
 QString PingReadout::jitterText(const std::optional<double> &jitterMs)
 {
-    return MetricTexts::jitter(jitterMs);
+    return ReadingTexts::jitter(jitterMs);
 }
 
 QString PingReadout::lossText(double lossPercent)
 {
-    return MetricTexts::loss(lossPercent);
+    return ReadingTexts::loss(lossPercent);
 }
 
 double PingReadout::scaleFor(const QList<double> &pings)
 {
-    return MetricTexts::pingScale(pings);
+    return ReadingTexts::pingScale(pings);
 }
 
 void PingReadout::watch(AppModel *model)

@@ -1,33 +1,23 @@
 #include "ReportListModel.h"
 
-#include "BoostModel.h"
 #include "ReportTexts.h"
-
-#include "Boost/SessionStore.h"
+#include "ReportsModel.h"
 
 void ReportListModel::remove(const QString &id)
 {
-    if (!model())
-        return;
-    BoostModel &boost = *model()->boost();
-    for (const SessionReport &r : boost.reports()) {
-        if (r.id == id) {
-            SessionStore::remove(r);
-            break;
-        }
-    }
-    boost.setReports(SessionStore::all());
+    if (model())
+        model()->reports()->remove(id);
 }
 
 void ReportListModel::watch(AppModel *model)
 {
-    connect(model->boost(), &BoostModel::reportsChanged, this, &ReportListModel::update);
+    connect(model->reports(), &ReportsModel::changed, this, &ReportListModel::update);
 }
 
 QList<KeyedRows::Row> ReportListModel::rowsOf(const AppModel &model) const
 {
     QList<Row> rows;
-    for (const SessionReport &r : model.boost()->reports())
+    for (const SessionReport &r : model.reports()->all())
         rows.append({r.id, QVariantMap{{QStringLiteral("game"), r.game},
                                        {QStringLiteral("date"), ReportTexts::dateText(r.started)},
                                        {QStringLiteral("minutes"), ReportTexts::minutesText(r.duration)},

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The Session reports page's list: the boost model's reports, newest first,
+// The Session reports page's list: the saved reports, newest first,
 // keyed by id, with each row's game, start, whole minutes and colour.
 class ReportListModel : public KeyedRows
 {

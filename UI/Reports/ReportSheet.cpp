@@ -1,7 +1,7 @@
 #include "ReportSheet.h"
 
-#include "BoostModel.h"
 #include "ReportTexts.h"
+#include "ReportsModel.h"
 
 void ReportSheet::setReportId(const QString &id)
 {
@@ -13,7 +13,7 @@ void ReportSheet::setReportId(const QString &id)
 
 void ReportSheet::watch(AppModel *model)
 {
-    connect(model->boost(), &BoostModel::reportsChanged, this, &ReportSheet::changed);
+    connect(model->reports(), &ReportsModel::changed, this, &ReportSheet::changed);
     emit changed();
 }
 
@@ -21,7 +21,7 @@ const SessionReport *ReportSheet::report() const
 {
     if (!model() || m_id.isEmpty())
         return nullptr;
-    for (const SessionReport &r : model()->boost()->reports())
+    for (const SessionReport &r : model()->reports()->all())
         if (r.id == m_id)
             return &r;
     return nullptr;

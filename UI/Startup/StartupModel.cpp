@@ -1,15 +1,13 @@
 #include "StartupModel.h"
 
-#include "AppModel.h"
-
 #include "Maintenance/StartupItems.h"
 #include "Platform/SystemRoot.h"
 #include "Platform/Workspace.h"
 #include "System/ZorError.h"
 
-StartupModel::StartupModel(AppModel *app, QObject *parent)
+StartupModel::StartupModel(std::unique_ptr<PageHost> host, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_host(std::move(host))
 {
 }
 
@@ -54,7 +52,7 @@ void StartupModel::toggle(const StartupItem &item)
         change(item);
         return;
     }
-    m_app->alert()->ask(
+    m_host->ask(
         {QStringLiteral("Turn off ") + item.label + QLatin1Char('?'),
          QStringLiteral("This is a system helper that runs for every account. Some belong to drivers, VPNs, security, "
                         "backup or boot tools, and those can stop working. You can turn it back on here at any time."),
@@ -96,12 +94,9 @@ void StartupModel::finish(const StartupItem &item, bool enable, const std::optio
     entry.lines = {ChangeLine{QStringLiteral("launchctl ") + item.target(),
                               enable ? QStringLiteral("off") : QStringLiteral("on"),
                               error ? QStringLiteral("unchanged") : enable ? QStringLiteral("on") : QStringLiteral("off")}};
-    if (TweakEngine *engine = m_app->engine()) {
-        engine->history().record(entry);
-        m_app->setHistory(engine->history().entries());
-    }
+    m_host->record(entry);
     if (error)
-        m_app->setToast(Toast::error(*error));
+        m_host->toast(Toast::error(*error));
     load();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageHost.h"
+
 #include "Maintenance/StartupItem.h"
 
 #include <QList>
@@ -9,14 +11,14 @@
 #include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
-
-class AppModel;
 
 // The Startup-items page's model: the last listing of launchd jobs and the ones
 // being switched. Nothing is listed until the page asks. Listings and changes
 // run in the background and land on the main thread; every change is recorded
 // in the change history (while there is a tweak engine) and then listed again.
+// Reaches the store through its PageHost.
 class StartupModel : public QObject
 {
     Q_OBJECT
@@ -24,11 +26,8 @@ class StartupModel : public QObject
     QML_UNCREATABLE("The store builds the startup-items model.")
 
 public:
-    // Holds the store without owning it.
-    explicit StartupModel(AppModel *app, QObject *parent = nullptr);
+    explicit StartupModel(std::unique_ptr<PageHost> host, QObject *parent = nullptr);
     ~StartupModel() override;
-
-    AppModel *app() const { return m_app; }
 
     // The last listing, in its order.
     const QList<StartupItem> &items() const { return m_items; }
@@ -60,7 +59,7 @@ private:
     void change(const StartupItem &item);
     void finish(const StartupItem &item, bool enable, const std::optional<QString> &error);
 
-    AppModel *m_app;
+    std::unique_ptr<PageHost> m_host;
     QList<StartupItem> m_items;
     QSet<QString> m_busy;
     // Last, so that its work ends while everything above still exists.

@@ -2,17 +2,18 @@
 
 #include "AccountModel.h"
 #include "AppAskStore.h"
-#include "AppBoostStore.h"
 #include "AppCrashStore.h"
-#include "AppWindowsGamesStore.h"
+#include "AppPageHost.h"
 #include "AppSettings.h"
 #include "AskZorModel.h"
 #include "BoostModel.h"
 #include "CleanerModel.h"
 #include "ControllerModel.h"
 #include "CrashModel.h"
+#include "LiveMetricsModel.h"
 #include "NetworkModel.h"
 #include "ProfileFile.h"
+#include "ReportsModel.h"
 #include "StartupModel.h"
 #include "StoreValues.h"
 #include "Theme.h"
@@ -96,12 +97,14 @@ void AppModel::build()
     connect(m_tweaks.get(), &TweakStore::batchFinished, m_mac.get(), &MacReadings::readLowPowerMode);
     // Each page model finds a complete store.
     m_zor = new AskZorModel(std::make_unique<AppAskStore>(*this), this);
-    m_boost = new BoostModel(std::make_unique<AppBoostStore>(*this), this);
-    m_cleaner = new CleanerModel(this, this);
-    m_startup = new StartupModel(this, this);
-    m_network = new NetworkModel(this, this);
-    m_windowsGames = new WindowsGamesModel(std::make_unique<AppWindowsGamesStore>(*this), this);
-    m_uninstall = new UninstallModel(this, this);
+    m_reports = new ReportsModel(this);
+    m_boost = new BoostModel(std::make_unique<AppPageHost>(*this), this);
+    m_cleaner = new CleanerModel(std::make_unique<AppPageHost>(*this), this);
+    m_startup = new StartupModel(std::make_unique<AppPageHost>(*this), this);
+    m_network = new NetworkModel(std::make_unique<AppPageHost>(*this), this);
+    m_windowsGames = new WindowsGamesModel(std::make_unique<AppPageHost>(*this), this);
+    m_uninstall = new UninstallModel(std::make_unique<AppPageHost>(*this), this);
+    m_liveMetrics = new LiveMetricsModel(std::make_unique<AppPageHost>(*this), this);
 
     for (auto change : {&AppModel::bulkBusyChanged, &AppModel::busyChanged, &AppModel::celebratingChanged,
                         &AppModel::loadingChanged, &AppModel::toastChanged, &AppModel::healthChanged,
@@ -285,17 +288,7 @@ void AppModel::setOnlyRecommended(bool on)
     emit onlyRecommendedChanged();
 }
 
-QObject *AppModel::samplerObject() const
-{
-    return m_sampler;
-}
-
 // --- Tweak items as views hand them over and read them
-
-QVariantList AppModel::visibleItems(const QString &category) const
-{
-    return StoreValues::list(visible(category));
-}
 
 QVariantList AppModel::recommendedList() const
 {

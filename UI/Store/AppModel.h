@@ -36,7 +36,9 @@ class BoostModel;
 class CleanerModel;
 class ControllerModel;
 class CrashModel;
+class LiveMetricsModel;
 class NetworkModel;
+class ReportsModel;
 class SerialQueue;
 class StartupModel;
 class SystemSampler;
@@ -51,10 +53,12 @@ Q_MOC_INCLUDE("BoostModel.h")
 Q_MOC_INCLUDE("CleanerModel.h")
 Q_MOC_INCLUDE("ControllerModel.h")
 Q_MOC_INCLUDE("CrashModel.h")
+Q_MOC_INCLUDE("LiveMetricsModel.h")
 Q_MOC_INCLUDE("NetworkModel.h")
 Q_MOC_INCLUDE("StartupModel.h")
 Q_MOC_INCLUDE("UninstallModel.h")
 Q_MOC_INCLUDE("UpdateModel.h")
+Q_MOC_INCLUDE("Monitor/SystemSampler.h")
 Q_MOC_INCLUDE("WindowsGamesModel.h")
 
 // The one store every page and page model reaches: navigation, the tweak items
@@ -93,6 +97,7 @@ class AppModel : public QObject
     Q_PROPERTY(NetworkModel *network READ network CONSTANT)
     Q_PROPERTY(WindowsGamesModel *windowsGames READ windowsGames CONSTANT)
     Q_PROPERTY(UninstallModel *uninstall READ uninstall CONSTANT)
+    Q_PROPERTY(LiveMetricsModel *liveMetrics READ liveMetrics CONSTANT)
     Q_PROPERTY(CrashModel *crashes READ crashes CONSTANT)
     Q_PROPERTY(AccountModel *account READ account CONSTANT)
     Q_PROPERTY(UpdateModel *updates READ updates CONSTANT)
@@ -104,7 +109,7 @@ class AppModel : public QObject
     Q_PROPERTY(bool onlyApplied READ onlyApplied WRITE setOnlyApplied NOTIFY onlyAppliedChanged)
     Q_PROPERTY(bool onlyRecommended READ onlyRecommended WRITE setOnlyRecommended NOTIFY onlyRecommendedChanged)
     Q_PROPERTY(QString loadError READ loadErrorText CONSTANT)
-    Q_PROPERTY(QObject *sampler READ samplerObject CONSTANT)
+    Q_PROPERTY(SystemSampler *sampler READ sampler CONSTANT)
     Q_PROPERTY(QString mascotMood READ mascotMoodText NOTIFY mascotMoodChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY itemsChanged)
     Q_PROPERTY(QVariantList recommended READ recommendedList NOTIFY itemsChanged)
@@ -174,7 +179,6 @@ public:
     // Ids of the tweaks inside a running batch.
     QSet<QString> busy() const { return m_tweaks->busy(); }
     QStringList busyIds() const;
-    Q_INVOKABLE bool isBusy(const QString &tweakId) const { return m_tweaks->isBusy(tweakId); }
     Q_SIGNAL void busyChanged();
 
     // A batch of more than one tweak is running.
@@ -279,7 +283,6 @@ public:
     const std::optional<QString> &loadError() const { return m_tweaks->loadError(); }
     QString loadErrorText() const { return loadError().value_or(QString()); }
     SystemSampler *sampler() const { return m_sampler; }
-    QObject *samplerObject() const;
     SerialQueue &queue() const { return m_tweaks->queue(); }
 
     AskZorModel *zor() const { return m_zor; }
@@ -289,6 +292,8 @@ public:
     NetworkModel *network() const { return m_network; }
     WindowsGamesModel *windowsGames() const { return m_windowsGames; }
     UninstallModel *uninstall() const { return m_uninstall; }
+    LiveMetricsModel *liveMetrics() const { return m_liveMetrics; }
+    ReportsModel *reports() const { return m_reports; }
     CrashModel *crashes() const { return m_crashes; }
     AccountModel *account() const { return m_account; }
     UpdateModel *updates() const { return m_updates; }
@@ -302,7 +307,6 @@ public:
     Q_INVOKABLE int count(const QString &category) const { return m_tweaks->count(category); }
     // The category's items that pass the search text and filters.
     QList<TweakItem> visible(const QString &category) const { return m_tweaks->visible(category, m_filter); }
-    Q_INVOKABLE QVariantList visibleItems(const QString &category) const;
 
     QList<TweakItem> recommended() const { return m_tweaks->recommended(); }
     QList<TweakItem> recommendedPending() const { return m_tweaks->recommendedPending(); }
@@ -356,6 +360,8 @@ private:
     NetworkModel *m_network = nullptr;
     WindowsGamesModel *m_windowsGames = nullptr;
     UninstallModel *m_uninstall = nullptr;
+    LiveMetricsModel *m_liveMetrics = nullptr;
+    ReportsModel *m_reports = nullptr;
     CrashModel *m_crashes = nullptr;
     AccountModel *m_account = nullptr;
     UpdateModel *m_updates = nullptr;

@@ -1,7 +1,5 @@
 #include "UninstallModel.h"
 
-#include "AppModel.h"
-#include "TweakStore.h"
 #include "UninstallTexts.h"
 
 #include "Maintenance/Cleaner.h"
@@ -12,9 +10,9 @@
 #include <QPointer>
 #include <QThread>
 
-UninstallModel::UninstallModel(AppModel *app, QObject *parent)
+UninstallModel::UninstallModel(std::unique_ptr<PageHost> host, QObject *parent)
     : QObject(parent)
-    , m_app(app)
+    , m_host(std::move(host))
 {
     m_sizing.setThreadPriority(QThread::LowPriority);
     m_sizing.setMaxThreadCount(1);
@@ -175,16 +173,16 @@ void UninstallModel::toggleLeftover(const QString &path)
 
 void UninstallModel::uninstall()
 {
-    if (!m_selected || m_working || !m_app)
+    if (!m_selected || m_working)
         return;
     const InstalledApp app = *m_selected;
     const QPointer<UninstallModel> self(this);
-    m_app->alert()->ask({UninstallTexts::alertMessage(app.name), UninstallTexts::alertInformative(m_chosen.size()),
-                         QStringLiteral("Move to Trash"), QStringLiteral("Cancel"), false},
-                        [self, app](bool first) {
-                            if (self && first)
-                                self->confirmed(app);
-                        });
+    m_host->ask({UninstallTexts::alertMessage(app.name), UninstallTexts::alertInformative(m_chosen.size()),
+                 QStringLiteral("Move to Trash"), QStringLiteral("Cancel"), false},
+                [self, app](bool first) {
+                    if (self && first)
+                        self->confirmed(app);
+                });
 }
 
 void UninstallModel::confirmed(const InstalledApp &app)
@@ -244,19 +242,16 @@ void UninstallModel::removed(const InstalledApp &app, const QList<Leftover> &rem
         if (moved.contains(l.url))
             total += l.size;
     }
-    if (m_app)
-        m_app->tweaks()->record(entry);
+    m_host->record(entry);
 
     if (!outcome.error) {
-        if (m_app)
-            m_app->setToast(Toast::plain(UninstallTexts::doneToast(app.name, total)));
+        m_host->toast(Toast::plain(UninstallTexts::doneToast(app.name, total)));
         setSelected(std::nullopt);
         setLeftovers({}, {});
         load();
         return;
     }
-    if (m_app)
-        m_app->setToast(Toast::error(*outcome.error));
+    m_host->toast(Toast::error(*outcome.error));
     if (outcome.moved.isEmpty())
         return;
     // Some items went: show what is left, and list the applications again when the

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PageHost.h"
+
 #include "Maintenance/InstalledApp.h"
 #include "Maintenance/Leftover.h"
 #include "Maintenance/Uninstaller.h"
@@ -12,16 +14,16 @@
 #include <QThreadPool>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
-
-class AppModel;
 
 // The Uninstaller page's model: the installed applications with their sizes as
 // they are measured, the search, the picked application with its leftovers and
 // the ones chosen to go with it, and the confirmed move to the Trash with its
 // history entry and toast. Nothing is listed until the page asks. Lives on the
 // main thread; listing and leftover search run on a pool of its own, sizes one
-// by one on a low-priority pool, and their results come back queued.
+// by one on a low-priority pool, and their results come back queued. Reaches the
+// store through its PageHost.
 class UninstallModel : public QObject
 {
     Q_OBJECT
@@ -41,12 +43,9 @@ class UninstallModel : public QObject
     QML_UNCREATABLE("The store builds the uninstaller model.")
 
 public:
-    // Holds the store without owning it.
-    explicit UninstallModel(AppModel *app, QObject *parent = nullptr);
+    explicit UninstallModel(std::unique_ptr<PageHost> host, QObject *parent = nullptr);
     // Waits for the work still running.
     ~UninstallModel() override;
-
-    AppModel *app() const { return m_app; }
 
     // The installed applications as listed, sizes filled in as measured.
     const QList<InstalledApp> &apps() const { return m_apps; }
@@ -114,7 +113,7 @@ private:
     void setLoading(bool on);
     void setWorking(bool on);
 
-    AppModel *m_app;
+    std::unique_ptr<PageHost> m_host;
     QList<InstalledApp> m_apps;
     QHash<QString, QString> m_icons; // bundle path -> icon file
     std::optional<InstalledApp> m_selected;

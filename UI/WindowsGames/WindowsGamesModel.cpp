@@ -8,12 +8,12 @@
 #include "System/Shell.h"
 #include "System/ZorError.h"
 
-WindowsGamesModel::WindowsGamesModel(std::unique_ptr<WindowsGamesStore> store, QObject *parent)
+WindowsGamesModel::WindowsGamesModel(std::unique_ptr<PageHost> host, QObject *parent)
     : QObject(parent)
-    , m_store(std::move(store))
+    , m_host(std::move(host))
 {
     m_rosettaMissing = rosettaMissing();
-    m_store->watchHardware(this, [this] { hardwareChanged(); });
+    m_host->watchHardware(this, [this] { hardwareChanged(); });
 }
 
 WindowsGamesModel::~WindowsGamesModel()
@@ -28,7 +28,7 @@ QString WindowsGamesModel::bottlesLabel() const
 
 bool WindowsGamesModel::rosettaMissing() const
 {
-    return WindowsGamesTexts::rosettaMissing(m_store->isAppleSilicon(), m_store->rosetta());
+    return WindowsGamesTexts::rosettaMissing(m_host->profile().isAppleSilicon, m_host->hardware().rosetta);
 }
 
 QVariantList WindowsGamesModel::guideList() const
@@ -96,9 +96,9 @@ void WindowsGamesModel::installed(const std::optional<QString> &error)
     entry.error = error;
     entry.lines.append({QStringLiteral("Rosetta 2"), QStringLiteral("not installed"),
                         error ? QStringLiteral("unchanged") : QStringLiteral("installed")});
-    m_store->record(entry);
-    m_store->toast(error.value_or(QStringLiteral("Rosetta 2 installed.")), error.has_value());
-    m_store->reloadHardware();
+    m_host->record(entry);
+    m_host->toast(Toast::make(error.value_or(QStringLiteral("Rosetta 2 installed.")), error.has_value()));
+    m_host->reloadHardware();
 }
 
 bool WindowsGamesModel::openFolder(const QString &bottleId)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowsGamesStore.h"
+#include "PageHost.h"
 
 #include "Boost/CompatTool.h"
 #include "Boost/WineBottle.h"
@@ -19,8 +19,7 @@
 // The Windows-games page's model: the last scan's tools and bottles, and the
 // Rosetta 2 install with its history entry and toast. Nothing is scanned until
 // the page asks. Lives on the main thread; scans and the install run on a pool of
-// its own and come back queued. Reaches the central store through a
-// WindowsGamesStore.
+// its own and come back queued. Reaches the store through its PageHost.
 class WindowsGamesModel : public QObject
 {
     Q_OBJECT
@@ -33,7 +32,7 @@ class WindowsGamesModel : public QObject
     QML_UNCREATABLE("The store builds the Windows-games model.")
 
 public:
-    explicit WindowsGamesModel(std::unique_ptr<WindowsGamesStore> store, QObject *parent = nullptr);
+    explicit WindowsGamesModel(std::unique_ptr<PageHost> host, QObject *parent = nullptr);
     // Waits for the work still running.
     ~WindowsGamesModel() override;
 
@@ -77,7 +76,7 @@ private:
     void setInstallingRosetta(bool on);
     void hardwareChanged();
 
-    std::unique_ptr<WindowsGamesStore> m_store;
+    std::unique_ptr<PageHost> m_host;
     QList<CompatTool> m_tools;
     QList<WineBottle> m_bottles;
     QHash<QString, QString> m_icons; // tool id -> icon file

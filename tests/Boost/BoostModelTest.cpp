@@ -1,5 +1,6 @@
-#include "AppBoostStore.h"
+#include "AppPageHost.h"
 #include "BoostModel.h"
+#include "ReportsModel.h"
 
 #include "Boost/BoostSession.h"
 #include "Boost/SessionStore.h"
@@ -51,7 +52,7 @@ protected:
     }
     std::unique_ptr<BoostModel> model(BoostModel::Services s)
     {
-        auto m = std::make_unique<BoostModel>(std::make_unique<AppBoostStore>(world.store()), std::move(s));
+        auto m = std::make_unique<BoostModel>(std::make_unique<AppPageHost>(world.store()), std::move(s));
         EXPECT_TRUE(StoreWorld::waitFor([&] { return !m->scanning(); }));
         return m;
     }
@@ -132,8 +133,9 @@ TEST_F(BoostModelTest, BoostingAGameSlowsTheBackgroundAppsAndEndsWithAReport)
     EXPECT_EQ(TestProcess::band(slack.pid()), "normal");
     EXPECT_EQ(TestProcess::band(firefox.pid()), "normal");
 
-    ASSERT_EQ(m->reports().size(), 1);
-    const SessionReport &report = m->reports()[0];
+    // The Session reports page lists it.
+    ASSERT_EQ(world.store().reports()->all().size(), 1);
+    const SessionReport &report = world.store().reports()->all()[0];
     EXPECT_EQ(report.game, QStringLiteral("Test Game"));
     EXPECT_EQ(report.samples, samples);
     ASSERT_FALSE(report.findings.isEmpty());
@@ -156,7 +158,7 @@ TEST_F(BoostModelTest, ASessionNeedsThirtySamplesForAReport)
         EXPECT_EQ(m->session()->gamePid, pid);
         tick(*m, ticks);
         m->stop();
-        EXPECT_EQ(m->reports().size(), reports) << ticks << " ticks";
+        EXPECT_EQ(world.store().reports()->all().size(), reports) << ticks << " ticks";
         EXPECT_EQ(SessionStore::all().size(), reports);
     }
 }

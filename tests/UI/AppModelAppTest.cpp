@@ -72,9 +72,9 @@ TEST(AppModelApp, BuiltAsTheApplicationBuildsIt)
     ASSERT_FALSE(target.applied);
 
     store.perform({target}, true);
-    EXPECT_TRUE(store.isBusy(id));
+    EXPECT_TRUE(store.busy().contains(id));
     EXPECT_EQ(store.mascotMoodText(), "working");
-    ASSERT_TRUE(StoreWorld::waitFor([&] { return !store.isBusy(id); }));
+    ASSERT_TRUE(StoreWorld::waitFor([&] { return !store.busy().contains(id); }));
     EXPECT_EQ(store.toast()->text, target.name() + " applied." + notice(target));
     EXPECT_FALSE(store.toast()->isError);
     EXPECT_TRUE(store.celebrating());
@@ -86,7 +86,7 @@ TEST(AppModelApp, BuiltAsTheApplicationBuildsIt)
     EXPECT_TRUE(current().byZorvek);
 
     store.perform({current()}, false);
-    EXPECT_TRUE(store.isBusy(id));
+    EXPECT_TRUE(store.busy().contains(id));
     ASSERT_TRUE(StoreWorld::waitFor([&] { return store.history().value(0).kind == "Reverted"; }));
     EXPECT_EQ(store.toast()->text, target.name() + " undone." + notice(target));
     EXPECT_FALSE(current().applied);
@@ -116,7 +116,8 @@ TEST(AppModelApp, ViewsBindToTheStore)
             property string toast: app.toast ? app.toast.text : ""
             property bool keysBusy: app.busy.indexOf("keys") >= 0
             property string mood: app.mascotMood
-            property var shown: { app.search; return app.visibleItems("All").length }
+            property TweakListModel rows: TweakListModel { model: app }
+            property int shown: rows.count
             property var categories: app.categories
             property bool hasZor: app.zor.messages.count === 1
             property string verdict: app.health.verdict

@@ -72,7 +72,7 @@ TEST(AppModelFaults, ToggleNeverActsOnAStaleState)
         // Between a batch's end and its refresh the items still show the old state.
         store.toggle(world.item("keys"));
         store.toggle(world.item("wifi"));
-        toggledInDone = store.isBusy("keys") || store.isBusy("wifi");
+        toggledInDone = store.busy().contains("keys") || store.busy().contains("wifi");
     });
     ASSERT_TRUE(world.waitFor([&] { return toggledInDone.has_value(); }));
     EXPECT_FALSE(*toggledInDone);
@@ -182,7 +182,7 @@ TEST(AppModelFaults, ATweakForAnotherKindOfMacIsNeverCountedAppliedNorSwitched)
         EXPECT_FALSE(ids(store.visible("All"), true).contains(c.id));
 
         store.toggle(item);
-        EXPECT_FALSE(store.isBusy(c.id));
+        EXPECT_FALSE(store.busy().contains(c.id));
         for (const bool apply : {true, false}) {
             std::optional<AppModel::Errors> errors;
             store.perform({item}, apply, [&](const AppModel::Errors &e) { errors = e; });

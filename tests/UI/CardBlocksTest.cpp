@@ -1,6 +1,7 @@
 // The small parts cards are built from: card titles, stat tiles, info lines,
 // card links, option rows, and the colour of a temperature.
 #include "QmlScene.h"
+#include "ReadingTexts.h"
 #include "SensorTexts.h"
 #include "Theme.h"
 
@@ -228,10 +229,10 @@ TEST(SensorTexts, TemperatureColourByThreshold)
     SensorTexts texts;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.celsius ? std::to_string(*c.celsius) : "absent");
-        EXPECT_EQ(SensorTexts::tempColor(c.celsius), c.colour);
+        EXPECT_EQ(ReadingTexts::tempColor(c.celsius), c.colour);
         EXPECT_EQ(texts.tempColor(c.celsius ? QVariant(*c.celsius) : QVariant()), c.colour);
     }
-    EXPECT_EQ(SensorTexts::tempColor(95), Theme::high());
+    EXPECT_EQ(ReadingTexts::tempColor(95), Theme::high());
 
     // From a view: undefined and null are absent, a number is a temperature.
     QmlScene scene(R"(

@@ -57,7 +57,10 @@ TEST(ZorFont, RegistersOnlyLowerCaseTtfFiles)
 TEST(ZorFont, MissingFolderIsHarmless)
 {
     GuiApp app;
+    const QStringList before = QFontDatabase::families();
     ZorFont::registerFrom(QStringLiteral("/nonexistent/Fonts"));
+    EXPECT_EQ(QFontDatabase::families(), before);
+    // The shipped fonts still register afterwards.
     ZorFont::registerFonts();
-    SUCCEED();
+    EXPECT_TRUE(QFontDatabase::families().contains("Manrope"));
 }

@@ -47,7 +47,7 @@ TEST(HealthPage, HeadlineCountsProblemsOnceTheReportHasItems)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.headline.toStdString());
         const HealthReport r = report(c.items);
-        EXPECT_EQ(HealthTexts::headlineOf(r), c.headline);
+        EXPECT_EQ(r.headline(), c.headline);
         EXPECT_EQ(HealthTexts::summaryOf(r),
                   c.passed + " checks passed. Warnings count half; checks that can't be measured on this Mac are left out of the score.");
     }

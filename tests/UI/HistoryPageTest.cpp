@@ -1,5 +1,6 @@
 // The Change-history page's texts: each entry's colour, tag and time, and the rows
 // that carry them.
+#include "DateTimeText.h"
 #include "HistoryListModel.h"
 #include "HistoryLook.h"
 #include "StoreWorld.h"
@@ -29,9 +30,9 @@ TEST(HistoryPage, ErrorDecidesFirstThenTheExactKind)
 TEST(HistoryPage, TimeIsTheMediumDateAndShortTime)
 {
     const QDateTime time(QDate(2026, 12, 27), QTime(17, 16, 40));
-    EXPECT_EQ(HistoryLook::timeText(time, QLocale(QLocale::English, QLocale::UnitedStates)), "Dec 27, 2026, 5:16 PM");
-    EXPECT_EQ(HistoryLook::timeText(time, QLocale(QLocale::German, QLocale::Germany)), "27. Dez. 2026, 17:16");
-    EXPECT_EQ(HistoryLook::timeText(time, QLocale::c()), "27 Dec 2026, 17:16");
+    EXPECT_EQ(DateTimeText::medium(time, QLocale(QLocale::English, QLocale::UnitedStates)), "Dec 27, 2026, 5:16 PM");
+    EXPECT_EQ(DateTimeText::medium(time, QLocale(QLocale::German, QLocale::Germany)), "27. Dez. 2026, 17:16");
+    EXPECT_EQ(DateTimeText::medium(time, QLocale::c()), "27 Dec 2026, 17:16");
 }
 
 TEST(HistoryPage, RowsCarryEachCardsColourTagAndTime)
@@ -59,7 +60,7 @@ TEST(HistoryPage, RowsCarryEachCardsColourTagAndTime)
         EXPECT_EQ(rows.data(at, HistoryListModel::TintRole).toString(), c.tint);
         EXPECT_EQ(rows.data(at, HistoryListModel::TagRole).toString(), QString::fromUtf8(c.tag));
         EXPECT_EQ(rows.data(at, HistoryListModel::TagKindRole).toInt(), c.kind) << i;
-        EXPECT_EQ(rows.data(at, HistoryListModel::TimeRole).toString(), HistoryLook::timeText(done.time));
+        EXPECT_EQ(rows.data(at, HistoryListModel::TimeRole).toString(), DateTimeText::medium(done.time));
     }
     const QHash<int, QByteArray> names = rows.roleNames();
     for (const char *name : {"row", "key", "failed", "tint", "tag", "tagKind", "time"})

@@ -1,6 +1,6 @@
 // The menu-bar label and the panel's gauges, from a sampler snapshot.
 #include "MenuBarReadout.h"
-#include "SensorTexts.h"
+#include "ReadingTexts.h"
 #include "Theme.h"
 
 #include "support/SimMac.h"
@@ -63,7 +63,7 @@ TEST(MenuBarTexts, GaugeValuesAndFillsAtTheirLimits)
         EXPECT_DOUBLE_EQ(gauge(s, "GPU").value("fill").toDouble(), c.gpuFill);
         EXPECT_EQ(gauge(s, "Temp").value("value").toString(), QString::fromUtf8(c.tempText));
         EXPECT_DOUBLE_EQ(gauge(s, "Temp").value("fill").toDouble(), c.tempFill);
-        EXPECT_EQ(gauge(s, "Temp").value("color").value<QColor>(), SensorTexts::tempColor(c.temp));
+        EXPECT_EQ(gauge(s, "Temp").value("color").value<QColor>(), ReadingTexts::tempColor(c.temp));
         EXPECT_EQ(gauge(s, "Ping").value("value").toString(), QString::fromUtf8(c.pingText));
         EXPECT_DOUBLE_EQ(gauge(s, "Ping").value("fill").toDouble(), c.pingFill);
         EXPECT_EQ(gauge(s, "Memory").value("value").toString(), QString::fromUtf8(c.memText));

@@ -5,6 +5,7 @@
 #include "HealthScoreTexts.h"
 #include "MetricTexts.h"
 #include "QmlScene.h"
+#include "ReadingTexts.h"
 #include "StoreWorld.h"
 #include "Theme.h"
 #include "UptimeText.h"
@@ -170,7 +171,7 @@ TEST_P(MonitorOnEachMac, LiveValuesAndBothArrangements)
 
         // The Thermals card shows the simulated SMC's readings.
         ASSERT_TRUE(s.sensors.cpuTemp);
-        EXPECT_EQ(page.text("cpuTemp", "value"), MetricTexts::nearest(*s.sensors.cpuTemp));
+        EXPECT_EQ(page.text("cpuTemp", "value"), ReadingTexts::nearest(*s.sensors.cpuTemp));
         EXPECT_EQ(page.text("cpuTemp", "unit"), "°C");
         EXPECT_EQ(page.item("fans")->isVisible(), !s.sensors.fans.isEmpty());
         EXPECT_EQ(page.item("power")->isVisible(), s.sensors.systemWatts.has_value());
@@ -347,7 +348,7 @@ TEST(MonitorPage, OneOpenTweakKeepsTheButtonEnabledWhileItRuns)
     QQuickItem *apply = page.item("applyRecommended");
     EXPECT_TRUE(StoreWorld::waitFor([&] { return apply->property("text").toString() == "Apply Recommended (1 tweak)"; }));
     page.click("applyRecommended");
-    EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().isBusy("two"); }));
+    EXPECT_TRUE(StoreWorld::waitFor([&] { return page.app().busy().contains("two"); }));
     QCoreApplication::processEvents();
     EXPECT_FALSE(page.app().bulkBusy());
     EXPECT_FALSE(spinning(page));

@@ -3,6 +3,7 @@
 #include "HealthScoreTexts.h"
 #include "MetricTexts.h"
 #include "OptimizationTexts.h"
+#include "ReadingTexts.h"
 #include "SensorTexts.h"
 #include "Theme.h"
 #include "ThisMacTexts.h"
@@ -157,9 +158,9 @@ TEST(MetricTexts, LatencyCardBeforeAndAfterThePings)
     EXPECT_EQ(card.accent, "3% loss");
     EXPECT_EQ(card.scale, 100);
 
-    EXPECT_EQ(MetricTexts::pingScale({20, 12}), 40);
-    EXPECT_EQ(MetricTexts::pingScale({40}), 40);
-    EXPECT_DOUBLE_EQ(MetricTexts::pingScale({40.8}), 51);
+    EXPECT_EQ(ReadingTexts::pingScale({20, 12}), 40);
+    EXPECT_EQ(ReadingTexts::pingScale({40}), 40);
+    EXPECT_DOUBLE_EQ(ReadingTexts::pingScale({40.8}), 51);
 }
 
 TEST(MetricTexts, VendorWordsAreTrimmedFromNames)

@@ -1,7 +1,7 @@
 // Every reader of a file from outside the program, given a FIFO or a link to
 // /dev/zero in its file's place: none blocks, none reads without end, and each
 // treats the place as holding no file it can read.
-#include "AppBoostStore.h"
+#include "AppPageHost.h"
 #include "BoostModel.h"
 #include "BundleIcons.h"
 #include "StoreWorld.h"
@@ -190,7 +190,7 @@ TEST(OutsideFiles, NeitherAProfileNorTheBoostOptionsAreReadFromAFifoOrADevice)
         EXPECT_EQ(world.toastText(), "That file is not a Zorvek profile.");
 
         plant(Paths::file("boost.json"), what);
-        const BoostModel boost(std::make_unique<AppBoostStore>(store));
+        const BoostModel boost(std::make_unique<AppPageHost>(store));
         EXPECT_EQ(boost.options(), BoostOptions{});
     }
 }

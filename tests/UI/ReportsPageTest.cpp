@@ -1,8 +1,8 @@
 // The Session reports page's texts and list over reports in a store's data folder.
-#include "BoostModel.h"
 #include "Page.h"
 #include "ReportListModel.h"
 #include "ReportTexts.h"
+#include "ReportsModel.h"
 #include "StoreWorld.h"
 #include "Theme.h"
 
@@ -137,14 +137,14 @@ TEST(ReportsPage, RowsNewestFirstAndDeletingThroughTheReportsId)
     EXPECT_EQ(rows.count(), 4);
     EXPECT_TRUE(QFile::exists(SessionStore::folder() + "/copy.json"));
 
-    const QString newest = app.boost()->reports().first().id;
+    const QString newest = app.reports()->all().first().id;
     rows.remove(newest);
     EXPECT_EQ(rows.count(), 3);
     EXPECT_FALSE(QFile::exists(SessionStore::folder() + "/" + newest + ".json"));
     EXPECT_EQ(rows.data(rows.index(0), ReportListModel::GameRole).toString(), "Mid");
 
     QFile::remove(SessionStore::folder() + "/copy.json");
-    for (const SessionReport &r : QList<SessionReport>(app.boost()->reports()))
+    for (const SessionReport &r : QList<SessionReport>(app.reports()->all()))
         rows.remove(r.id);
     EXPECT_EQ(rows.count(), 0);
     EXPECT_EQ(rows.heading(), "All sessions (0)");

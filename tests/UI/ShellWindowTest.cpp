@@ -456,7 +456,9 @@ TEST(ShellWindow, ApplyWithTheMouseSeeItInTheHistoryThenUndo)
 
     ASSERT_TRUE(s.click("nav-history"));
     EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "entry-0/kind/label") == "REVERTED"; }));
-    EXPECT_EQ(text(s, "entry-1/kind/label"), "APPLIED");
+    // The list may make the second card a frame after the first.
+    EXPECT_TRUE(ShellScene::waitFor([&] { return text(s, "entry-1/kind/label") == "APPLIED"; }))
+        << text(s, "entry-1/kind/label").toStdString();
 }
 
 TEST(ShellWindow, ACatalogThatDoesNotLoadShowsItsErrorAndNothingToDo)
